@@ -53,7 +53,9 @@ Engine& Engine::Current() {
     return *engine;
 }
 
-Engine* Engine::TryCurrent() { return CurrentEngine(); }
+Engine* Engine::TryCurrent() {
+    return CurrentEngine();
+}
 
 Scene& Engine::CreateScene(std::string name, int buildIndex) {
     _scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex, _nextSceneHandle++));
@@ -87,7 +89,9 @@ Scene& Engine::ActiveScene() {
     return *_activeScene;
 }
 
-void Engine::SetActiveScene(Scene& scene) { _activeScene = &scene; }
+void Engine::SetActiveScene(Scene& scene) {
+    _activeScene = &scene;
+}
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     const int priority = system->Priority();
@@ -199,7 +203,8 @@ void Engine::DestroyNow(GameObject& object) {
         }
     }
     auto& siblings = object._parent != nullptr ? object._parent->_children : object._scene->_roots;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != siblings.end()) {
         std::unique_ptr<GameObject> owned = std::move(*it);
         siblings.erase(it);

@@ -14,7 +14,9 @@ RandomState& State() {
     return state;
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint32_t SplitMix(std::uint32_t& x) {
     std::uint32_t z = (x += 0x9E3779B9u);
@@ -34,7 +36,9 @@ void Random::Seed(std::uint32_t seed) {
     }
 }
 
-std::uint32_t Random::CurrentSeed() { return State().seed; }
+std::uint32_t Random::CurrentSeed() {
+    return State().seed;
+}
 
 std::uint32_t Random::NextBits() {
     std::uint32_t* s = State().s;
@@ -58,9 +62,13 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(offset));
 }
 
-float Random::Value() { return static_cast<float>(NextBits() >> 8) * (1.0f / 16777215.0f); }
+float Random::Value() {
+    return static_cast<float>(NextBits() >> 8) * (1.0f / 16777215.0f);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {

@@ -6,7 +6,9 @@
 
 namespace Platform {
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && _gameObject != nullptr && _gameObject->ActiveInHierarchy();

@@ -156,9 +156,8 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
         ObjectRef(name, value);
     } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Component, std::remove_pointer_t<T>>) {
         using C = std::remove_pointer_t<T>;
-        static const ComponentType type{Detail::TypeNameOf<C>(), [](const Component* c) {
-                                            return dynamic_cast<const C*>(c) != nullptr;
-                                        }};
+        static const ComponentType type{
+            Detail::TypeNameOf<C>(), [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; }};
         Component* raw = value;
         ComponentRef(name, raw, type);
         value = static_cast<C*>(raw);

@@ -118,7 +118,8 @@ GameObject* GameObject::Find(std::string_view path) const {
 GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject& ref = *child;
     if (ref._live) {
-        throw std::logic_error("GameObject::AddChild: '" + ref._name + "' is already in a scene; use SetParent");
+        throw std::logic_error("GameObject::AddChild: '" + ref._name +
+                               "' is already in a scene; use SetParent");
     }
     ref._parent = this;
     _children.push_back(std::move(child));

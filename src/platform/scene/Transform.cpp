@@ -117,7 +117,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         throw std::logic_error("Transform::SetParent: detached '" + self.Name() + "' cannot become a root");
     }
     if (wasLive && newParent != nullptr && !newParent->IsLive()) {
-        throw std::logic_error("Transform::SetParent: cannot move live '" + self.Name() + "' under a detached object");
+        throw std::logic_error("Transform::SetParent: cannot move live '" + self.Name() +
+                               "' under a detached object");
     }
 
     auto& from = SiblingList(self);
@@ -130,7 +131,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
-        const glm::vec3 parentScale = newParent != nullptr ? newParent->transform().LossyScale() : glm::vec3(1.0f);
+        const glm::vec3 parentScale =
+            newParent != nullptr ? newParent->transform().LossyScale() : glm::vec3(1.0f);
         _localScale = scale / parentScale;
     }
 
@@ -148,9 +150,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
 }
 
-std::size_t Transform::ChildCount() const { return gameObject().ChildCount(); }
+std::size_t Transform::ChildCount() const {
+    return gameObject().ChildCount();
+}
 
-Transform& Transform::GetChild(std::size_t index) const { return gameObject().Child(index).transform(); }
+Transform& Transform::GetChild(std::size_t index) const {
+    return gameObject().Child(index).transform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
     GameObject* found = gameObject().Find(path);
@@ -201,7 +207,8 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
     } else {
         y = std::atan2(-m[0][2], m[0][0]);
     }
-    return {NormalizeDegrees(glm::degrees(x)), NormalizeDegrees(glm::degrees(y)), NormalizeDegrees(glm::degrees(z))};
+    return {NormalizeDegrees(glm::degrees(x)), NormalizeDegrees(glm::degrees(y)),
+            NormalizeDegrees(glm::degrees(z))};
 }
 
 } // namespace Platform

@@ -143,12 +143,8 @@ TEST(TransformMath, EulerAnglesRoundTripAndPositiveYawTurnsForwardTowardPlusX) {
         glm::vec3 forward;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},
-        {{0, 90, 0}, {1, 0, 0}},
-        {{0, 180, 0}, {0, 0, -1}},
-        {{0, 270, 0}, {-1, 0, 0}},
-        {{90, 0, 0}, {0, -1, 0}},
-        {{30, 45, 10}, {0.6124f, -0.5f, 0.6124f}},
+        {{0, 0, 0}, {0, 0, 1}},    {{0, 90, 0}, {1, 0, 0}},  {{0, 180, 0}, {0, 0, -1}},
+        {{0, 270, 0}, {-1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}}, {{30, 45, 10}, {0.6124f, -0.5f, 0.6124f}},
     };
     for (const Case& c : cases) {
         Engine engine;

@@ -2,7 +2,7 @@
 
 function(hotel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wold-style-cast -Woverloaded-virtual -Werror)
+                                           -Wold-style-cast -Woverloaded-virtual -Wno-missing-field-initializers -Werror)
 endfunction()
 
 # One static library per top-level folder of src/: every .cpp below it.

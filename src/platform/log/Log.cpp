@@ -31,16 +31,22 @@ void Log::Error(std::string_view message) {
     LogCapture::Record(LogLevel::Error, message);
 }
 
-void Log::Exception(const std::exception& exception) { Exception(std::string_view(exception.what())); }
+void Log::Exception(const std::exception& exception) {
+    Exception(std::string_view(exception.what()));
+}
 
 void Log::Exception(std::string_view description) {
     spdlog::error("exception: {}", description);
     LogCapture::Record(LogLevel::Exception, description);
 }
 
-LogCapture::LogCapture() : _previous(Innermost()) { Innermost() = this; }
+LogCapture::LogCapture() : _previous(Innermost()) {
+    Innermost() = this;
+}
 
-LogCapture::~LogCapture() { Innermost() = _previous; }
+LogCapture::~LogCapture() {
+    Innermost() = _previous;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (const Line& line : _lines) {

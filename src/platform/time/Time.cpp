@@ -38,14 +38,28 @@ const Clock& WallClock() {
 
 RealClock::RealClock() : _origin(SteadySeconds()) {}
 
-double RealClock::Now() const { return SteadySeconds() - _origin; }
+double RealClock::Now() const {
+    return SteadySeconds() - _origin;
+}
 
-float Time::DeltaTime() { return State().deltaTime; }
-float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
-float Time::SinceStart() { return State().sinceStart; }
-float Time::TimeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = scale < 0.0f ? 0.0f : scale; }
-int Time::FrameCount() { return State().frameCount; }
+float Time::DeltaTime() {
+    return State().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+float Time::SinceStart() {
+    return State().sinceStart;
+}
+float Time::TimeScale() {
+    return State().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    State().timeScale = scale < 0.0f ? 0.0f : scale;
+}
+int Time::FrameCount() {
+    return State().frameCount;
+}
 
 std::int32_t Time::SystemTickCount() {
     // Milliseconds of the clock, wrapped into a signed 32-bit counter.
@@ -54,7 +68,9 @@ std::int32_t Time::SystemTickCount() {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
 }
 
-void Time::UseClock(std::shared_ptr<Clock> clock) { State().clock = std::move(clock); }
+void Time::UseClock(std::shared_ptr<Clock> clock) {
+    State().clock = std::move(clock);
+}
 
 const Clock& Time::CurrentClock() {
     const TimeState& state = State();
@@ -76,11 +92,23 @@ void Time::Reset() {
     state.clock = std::move(clock);
 }
 
-int Time::TargetFrameRate() { return State().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
-int Time::VSyncCount() { return State().vSyncCount; }
-void Time::SetVSyncCount(int count) { State().vSyncCount = count; }
-bool Time::RunInBackground() { return State().runInBackground; }
-void Time::SetRunInBackground(bool run) { State().runInBackground = run; }
+int Time::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps;
+}
+int Time::VSyncCount() {
+    return State().vSyncCount;
+}
+void Time::SetVSyncCount(int count) {
+    State().vSyncCount = count;
+}
+bool Time::RunInBackground() {
+    return State().runInBackground;
+}
+void Time::SetRunInBackground(bool run) {
+    State().runInBackground = run;
+}
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -23,14 +24,15 @@ private:
 };
 
 // Advances only when told to, so headless runs are deterministic and as fast as the CPU allows.
+// It counts whole microseconds, so summing many frames never drifts below a millisecond mark.
 class VirtualClock final : public Clock {
 public:
-    explicit VirtualClock(double start = 0.0) : _now(start) {}
-    double Now() const override { return _now; }
-    void Advance(double seconds) { _now += seconds; }
+    explicit VirtualClock(double start = 0.0) : _micros(std::llround(start * 1e6)) {}
+    double Now() const override { return static_cast<double>(_micros) * 1e-6; }
+    void Advance(double seconds) { _micros += std::llround(seconds * 1e6); }
 
 private:
-    double _now;
+    long long _micros;
 };
 
 // The engine's time values as the game reads them. The frame loop writes them; everything

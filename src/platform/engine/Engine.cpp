@@ -1,0 +1,306 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/engine/Guard.h"
+#include "platform/memory/DeferredDeletion.h"
+#include "platform/random/Random.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Platform {
+
+namespace {
+Engine*& CurrentEngine() {
+    static Engine* engine = nullptr;
+    return engine;
+}
+constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
+} // namespace
+
+Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(CurrentEngine()) {
+    CurrentEngine() = this;
+    if (_options.virtualClock) {
+        _clock = std::make_shared<VirtualClock>();
+    } else {
+        _clock = std::make_shared<RealClock>();
+    }
+    Time::UseClock(_clock);
+    Time::Reset();
+    Random::Seed(_options.seed);
+    _lastClock = _clock->Now();
+    _components.reserve(1024);
+}
+
+Engine::~Engine() {
+    while (!_scenes.empty()) {
+        DestroyScene(*_scenes.back());
+    }
+    DeferredDeletion::Flush();
+    _systems.clear();
+    DeferredDeletion::Flush();
+    Time::UseClock(nullptr);
+    CurrentEngine() = _previous;
+}
+
+Engine& Engine::Current() {
+    Engine* engine = CurrentEngine();
+    if (engine == nullptr) {
+        throw std::logic_error("no engine is running");
+    }
+    return *engine;
+}
+
+Engine* Engine::TryCurrent() {
+    return CurrentEngine();
+}
+
+Scene& Engine::CreateScene(std::string name, int buildIndex) {
+    _scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex, _nextSceneHandle++));
+    Scene& scene = *_scenes.back();
+    if (_activeScene == nullptr) {
+        _activeScene = &scene;
+    }
+    return scene;
+}
+
+void Engine::DestroyScene(Scene& scene) {
+    while (!scene._roots.empty()) {
+        DestroyNow(*scene._roots.back());
+    }
+    scene._loaded = false;
+    auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    if (it == _scenes.end()) {
+        return;
+    }
+    std::unique_ptr<Scene> owned = std::move(*it);
+    _scenes.erase(it);
+    if (_activeScene == owned.get()) {
+        _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
+    }
+}
+
+Scene& Engine::ActiveScene() {
+    if (_activeScene == nullptr) {
+        CreateScene("Untitled", -1);
+    }
+    return *_activeScene;
+}
+
+void Engine::SetActiveScene(Scene& scene) {
+    _activeScene = &scene;
+}
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    const int priority = system->Priority();
+    auto at = std::find_if(_systems.begin(), _systems.end(),
+                           [&](const SystemEntry& e) { return e.system->Priority() > priority; });
+    _systems.insert(at, SystemEntry{type, std::move(system)});
+}
+
+template <class Fn>
+void Engine::ForEachSystem(Fn fn) {
+    // Systems made during the frame join in the next phase.
+    const std::size_t count = _systems.size();
+    for (std::size_t i = 0; i < count && i < _systems.size(); ++i) {
+        EngineSystem& system = *_systems[i].system;
+        Detail::Guarded([&] { fn(system); });
+    }
+}
+
+void Engine::Register(Component& component) {
+    if (component._slot != NoSlot) {
+        return;
+    }
+    component._slot = _components.size();
+    _components.push_back(&component);
+    ++_liveComponents;
+}
+
+void Engine::Unregister(Component& component) {
+    if (component._slot == NoSlot || component._slot >= _components.size() ||
+        _components[component._slot] != &component) {
+        component._slot = NoSlot;
+        return;
+    }
+    _components[component._slot] = nullptr;
+    component._slot = NoSlot;
+    --_liveComponents;
+}
+
+void Engine::Compact() {
+    if (_liveComponents == _components.size()) {
+        return;
+    }
+    std::size_t out = 0;
+    for (Component* c : _components) {
+        if (c != nullptr) {
+            c->_slot = out;
+            _components[out++] = c;
+        }
+    }
+    _components.resize(out);
+}
+
+void Engine::Activate(const std::vector<GameObject*>& objects, bool active) {
+    if (active) {
+        for (GameObject* o : objects) {
+            for (std::size_t i = 0; i < o->_components.size(); ++i) {
+                if (o->_components[i]->Enabled()) {
+                    o->_components[i]->RunAwake();
+                }
+            }
+        }
+        for (GameObject* o : objects) {
+            for (std::size_t i = 0; i < o->_components.size(); ++i) {
+                // Awake of an earlier object may have switched this one off again.
+                if (o->ActiveInHierarchy()) {
+                    o->_components[i]->RunEnable();
+                }
+            }
+        }
+    } else {
+        for (GameObject* o : objects) {
+            for (std::size_t i = 0; i < o->_components.size(); ++i) {
+                o->_components[i]->RunDisable();
+            }
+        }
+    }
+}
+
+void Engine::QueueDestroy(GameObject& object) {
+    for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (o->_destroyPending) {
+            return;
+        }
+    }
+    object._destroyPending = true;
+    _pendingDestroy.push_back(&object);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    // Every descendant, active or not, in hierarchy order.
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        all.push_back(o);
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+    for (GameObject* o : all) {
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            o->_components[i]->RunDestroy();
+        }
+    }
+    for (GameObject* o : all) {
+        for (const auto& c : o->_components) {
+            Unregister(*c);
+        }
+    }
+    auto& siblings = object._parent != nullptr ? object._parent->_children : object._scene->_roots;
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it != siblings.end()) {
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        siblings.erase(it);
+    }
+}
+
+void Engine::RunDestroys() {
+    while (!_pendingDestroy.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(_pendingDestroy);
+        // Objects whose ancestor is also going are deleted with it.
+        std::vector<GameObject*> roots;
+        for (GameObject* o : batch) {
+            bool ancestorPending = false;
+            for (const GameObject* p = o->Parent(); p != nullptr; p = p->Parent()) {
+                ancestorPending = ancestorPending || p->_destroyPending;
+            }
+            if (!ancestorPending) {
+                roots.push_back(o);
+            }
+        }
+        for (GameObject* o : roots) {
+            DestroyNow(*o);
+        }
+    }
+}
+
+void Engine::Step() {
+    if (_options.virtualClock) {
+        Step(_options.frameTime);
+        return;
+    }
+    const double now = _clock->Now();
+    const double delta = now - _lastClock;
+    _lastClock = now;
+    Step(delta);
+}
+
+void Engine::Step(double seconds) {
+    if (_options.virtualClock) {
+        static_cast<VirtualClock&>(*_clock).Advance(seconds);
+        _lastClock = _clock->Now();
+    }
+    Time::BeginFrame(seconds);
+
+    ForEachSystem([](EngineSystem& s) { s.PreUpdate(); });
+
+    // Start runs before a component's first Update; components made by a Start start too.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c != nullptr && !c->_started && c->_awake && c->IsActiveAndEnabled()) {
+            c->RunStart();
+        }
+    }
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c != nullptr && c->_started && c->IsActiveAndEnabled()) {
+            Detail::Guarded([c] { c->Update(); });
+        }
+    }
+    ForEachSystem([](EngineSystem& s) { s.Update(); });
+
+    const std::size_t lateCount = _components.size();
+    for (std::size_t i = 0; i < lateCount; ++i) {
+        Component* c = _components[i];
+        if (c != nullptr && c->_started && c->IsActiveAndEnabled()) {
+            Detail::Guarded([c] { c->LateUpdate(); });
+        }
+    }
+    ForEachSystem([](EngineSystem& s) { s.LateUpdate(); });
+
+    _fixedAccumulator += Time::DeltaTime();
+    constexpr double step = Time::FixedDeltaTime;
+    while (_fixedAccumulator + 1e-9 >= step) {
+        _fixedAccumulator -= step;
+        const std::size_t fixedCount = _components.size();
+        for (std::size_t i = 0; i < fixedCount; ++i) {
+            Component* c = _components[i];
+            if (c != nullptr && c->_started && c->IsActiveAndEnabled()) {
+                Detail::Guarded([c] { c->FixedUpdate(); });
+            }
+        }
+        ForEachSystem([](EngineSystem& s) { s.FixedUpdate(); });
+    }
+
+    RunDestroys();
+    DeferredDeletion::Flush();
+    Compact();
+    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
+}
+
+void Engine::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Step();
+    }
+}
+
+} // namespace Platform

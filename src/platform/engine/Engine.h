@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/time/Time.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace Platform {
+
+class Component;
+class GameObject;
+class Scene;
+
+// A service of the engine that takes part in the frame (input, routines, tweens, navigation,
+// audio ...). Systems are created on first use through Engine::System<T>() and run in the
+// order of their Priority() within each phase.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // Lower runs first. Input 0, routines 100, tweens 200, navigation 300, audio 400.
+    virtual int Priority() const { return 1000; }
+    // Before the components' Update: input events.
+    virtual void PreUpdate() {}
+    // After the components' Update: routines, tweens, agents.
+    virtual void Update() {}
+    // After the components' LateUpdate.
+    virtual void LateUpdate() {}
+    // After the components' FixedUpdate, once per fixed step.
+    virtual void FixedUpdate() {}
+    // After deferred deletion, at the very end of the frame.
+    virtual void EndFrame() {}
+};
+
+struct EngineOptions {
+    // Headless runs use a virtual clock that advances a fixed frame time per frame.
+    bool virtualClock = true;
+    double frameTime = 1.0 / 60.0;
+    std::uint32_t seed = 0;
+    std::filesystem::path contentDir = "content";
+    std::filesystem::path dataDir; // empty: the default data folder
+};
+
+// The frame loop shared by the window and the headless programs. One engine exists at a time;
+// it owns the scenes and the systems. Frame order: input, Start of new components, Update
+// (creation order), system updates (routines, tweens), LateUpdate, fixed steps of 0.02 s,
+// destruction of destroyed objects, deferred deletion, end of frame.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    const EngineOptions& Options() const { return _options; }
+
+    // Runs one frame. With the virtual clock the frame lasts `frameTime` (or the given
+    // seconds); with the real clock it lasts as long as the wall clock says.
+    void Step();
+    void Step(double seconds);
+    void StepFrames(int frames);
+    // Steps until the predicate holds; false if it still fails after maxFrames.
+    template <class Pred>
+    bool StepUntil(Pred pred, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) {
+                return true;
+            }
+            Step();
+        }
+        return pred();
+    }
+
+    // Scenes, in load order. The first scene made is the active one until another is set.
+    Scene& CreateScene(std::string name, int buildIndex);
+    void DestroyScene(Scene& scene);
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
+    Scene& ActiveScene();
+    void SetActiveScene(Scene& scene);
+
+    template <class T>
+    T& System() {
+        for (const auto& entry : _systems) {
+            if (entry.type == std::type_index(typeid(T))) {
+                return static_cast<T&>(*entry.system);
+            }
+        }
+        auto system = std::make_unique<T>();
+        T& ref = *system;
+        AddSystem(std::type_index(typeid(T)), std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (const auto& entry : _systems) {
+            if (entry.type == std::type_index(typeid(T))) {
+                return static_cast<T*>(entry.system.get());
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+    friend class Transform;
+
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<EngineSystem> system;
+    };
+
+    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    void Register(Component& component);
+    void Unregister(Component& component);
+    void QueueDestroy(GameObject& object);
+    // Objects that just became active (Awake for all, then OnEnable) or inactive (OnDisable).
+    void Activate(const std::vector<GameObject*>& objects, bool active);
+    void RunDestroys();
+    void DestroyNow(GameObject& object);
+    void Compact();
+
+    template <class Fn>
+    void ForEachSystem(Fn fn);
+
+    EngineOptions _options;
+    std::shared_ptr<Clock> _clock;
+    double _lastClock = 0.0;
+    double _fixedAccumulator = 0.0;
+    int _nextSceneHandle = 1;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene* _activeScene = nullptr;
+    std::vector<SystemEntry> _systems;
+    // Every live component in registration order; destroyed ones leave a null until compaction.
+    std::vector<Component*> _components;
+    std::size_t _liveComponents = 0;
+    std::vector<GameObject*> _pendingDestroy;
+    Engine* _previous = nullptr;
+};
+
+} // namespace Platform

@@ -1,0 +1,76 @@
+#include "platform/scene/Component.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Guard.h"
+#include "platform/scene/Transform.h"
+
+namespace Platform {
+
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject != nullptr && _gameObject->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (_gameObject == nullptr || !_gameObject->IsLive() || !_gameObject->ActiveInHierarchy()) {
+        return;
+    }
+    if (enabled) {
+        RunAwake();
+        RunEnable();
+    } else {
+        RunDisable();
+    }
+}
+
+void Component::RunAwake() {
+    if (_awake || _destroyed) {
+        return;
+    }
+    _awake = true;
+    Detail::Guarded([this] { Awake(); });
+}
+
+void Component::RunEnable() {
+    if (_enableCalled || _destroyed || !_enabled) {
+        return;
+    }
+    _enableCalled = true;
+    Detail::Guarded([this] { OnEnable(); });
+}
+
+void Component::RunDisable() {
+    if (!_enableCalled) {
+        return;
+    }
+    _enableCalled = false;
+    Detail::Guarded([this] { OnDisable(); });
+}
+
+void Component::RunStart() {
+    if (_started) {
+        return;
+    }
+    _started = true;
+    Detail::Guarded([this] { Start(); });
+}
+
+void Component::RunDestroy() {
+    if (_destroyed) {
+        return;
+    }
+    RunDisable();
+    _destroyed = true;
+    if (_awake) {
+        Detail::Guarded([this] { OnDestroy(); });
+    }
+}
+
+} // namespace Platform

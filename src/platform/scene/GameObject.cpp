@@ -1,0 +1,152 @@
+#include "platform/scene/GameObject.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
+
+#include <stdexcept>
+
+namespace Platform {
+
+GameObject::GameObject(std::string name) : _name(std::move(name)) {
+    auto t = std::make_unique<Transform>();
+    t->_gameObject = this;
+    _transform = t.get();
+    _components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    _children.clear();
+    Engine* engine = Engine::TryCurrent();
+    for (auto it = _components.rbegin(); it != _components.rend(); ++it) {
+        if (engine != nullptr) {
+            engine->Unregister(**it);
+        }
+    }
+    while (!_components.empty()) {
+        _components.pop_back();
+    }
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    if (parent != nullptr) {
+        return parent->gameObject().AddChild(std::move(object));
+    }
+    return Engine::Current().ActiveScene().AddRoot(std::move(object));
+}
+
+void GameObject::Destroy(GameObject& object) {
+    if (Engine* engine = Engine::TryCurrent(); engine != nullptr && object._live) {
+        engine->QueueDestroy(object);
+    }
+}
+
+std::string GameObject::Path() const {
+    if (_parent == nullptr) {
+        return _name;
+    }
+    return _parent->Path() + "/" + _name;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->_parent) {
+        if (!o->_activeSelf) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameObject::CollectActivation(bool parentActive, std::vector<GameObject*>& out) {
+    if (!parentActive) {
+        return;
+    }
+    out.push_back(this);
+    for (const auto& child : _children) {
+        child->CollectActivation(child->_activeSelf, out);
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) {
+        return;
+    }
+    const bool before = ActiveInHierarchy();
+    _activeSelf = active;
+    if (!_live || before == ActiveInHierarchy()) {
+        return;
+    }
+    std::vector<GameObject*> affected;
+    CollectActivation(true, affected);
+    Engine::Current().Activate(affected, active);
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    ref._gameObject = this;
+    _components.push_back(std::move(component));
+    if (_live) {
+        Engine::Current().Register(ref);
+        if (ActiveInHierarchy()) {
+            ref.RunAwake();
+            ref.RunEnable();
+        }
+    }
+    return ref;
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty() && current != nullptr) {
+        const std::size_t slash = path.find('/');
+        const std::string_view head = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const GameObject* next = nullptr;
+        for (const auto& child : current->_children) {
+            if (child->_name == head) {
+                next = child.get();
+                break;
+            }
+        }
+        current = next;
+    }
+    return const_cast<GameObject*>(current == this ? nullptr : current);
+}
+
+GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    GameObject& ref = *child;
+    if (ref._live) {
+        throw std::logic_error("GameObject::AddChild: '" + ref._name +
+                               "' is already in a scene; use SetParent");
+    }
+    ref._parent = this;
+    _children.push_back(std::move(child));
+    if (_live) {
+        ref.SetLiveRecursive(_scene, true);
+        if (ref.ActiveInHierarchy()) {
+            std::vector<GameObject*> affected;
+            ref.CollectActivation(true, affected);
+            Engine::Current().Activate(affected, true);
+        }
+    } else {
+        ref._scene = _scene;
+    }
+    return ref;
+}
+
+void GameObject::SetLiveRecursive(Scene* scene, bool live) {
+    _scene = scene;
+    if (live && !_live) {
+        _live = true;
+        for (const auto& c : _components) {
+            Engine::Current().Register(*c);
+        }
+    }
+    for (const auto& child : _children) {
+        child->SetLiveRecursive(scene, live);
+    }
+}
+
+} // namespace Platform

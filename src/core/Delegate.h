@@ -50,7 +50,7 @@ public:
 
     // A method of an object. The object must outlive every call of the delegate.
     template <auto Method>
-        requires std::is_member_function_pointer_v<decltype(Method)>
+    requires std::is_member_function_pointer_v<decltype(Method)>
     static Delegate Bind(typename Detail::MemberFunction<decltype(Method)>::Object* object) noexcept {
         using Object = typename Detail::MemberFunction<decltype(Method)>::Object;
         static_assert(std::is_invocable_r_v<R, decltype(Method), Object*, Args...>,
@@ -63,8 +63,7 @@ public:
 
     // A free or static function.
     template <auto Function>
-        requires(!std::is_member_function_pointer_v<decltype(Function)>)
-    static Delegate Bind() noexcept {
+    requires(!std::is_member_function_pointer_v<decltype(Function)>) static Delegate Bind() noexcept {
         static_assert(std::is_invocable_r_v<R, decltype(Function), Args...>,
                       "the function cannot be called with the delegate's arguments");
         Delegate d;

@@ -24,7 +24,9 @@ public:
     using const_iterator = typename Table::template Iterator<true>;
 
     Dictionary() = default;
-    explicit Dictionary(int capacity) { _table.Reserve(capacity > 0 ? static_cast<std::size_t>(capacity) : 0); }
+    explicit Dictionary(int capacity) {
+        _table.Reserve(capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
+    }
 
     int Count() const { return static_cast<int>(_table.Count()); }
     bool IsEmpty() const { return _table.Count() == 0; }
@@ -51,9 +53,11 @@ public:
     const V& At(const K& key) const { return const_cast<Dictionary*>(this)->At(key); }
 
     // The value under the key, inserted default-constructed when absent.
-    V& operator[](const K& key) { return _table.Insert(key, std::piecewise_construct, std::forward_as_tuple(key),
-                                                       std::forward_as_tuple())
-                                      .first->second; }
+    V& operator[](const K& key) {
+        return _table
+            .Insert(key, std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple())
+            .first->second;
+    }
 
     // Enters or replaces the value; a replaced entry keeps its place in the order.
     void Set(const K& key, V value) {
@@ -66,8 +70,9 @@ public:
 
     // Enters the value when the key is absent; returns whether it did.
     bool TryAdd(const K& key, V value) {
-        return _table.Insert(key, std::piecewise_construct, std::forward_as_tuple(key),
-                             std::forward_as_tuple(std::move(value)))
+        return _table
+            .Insert(key, std::piecewise_construct, std::forward_as_tuple(key),
+                    std::forward_as_tuple(std::move(value)))
             .second;
     }
 

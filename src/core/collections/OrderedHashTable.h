@@ -162,7 +162,8 @@ private:
         if (_buckets.empty()) {
             return -1;
         }
-        for (std::int32_t i = _buckets[BucketOf(hash)]; i >= 0; i = _slots[static_cast<std::size_t>(i)].next) {
+        for (std::int32_t i = _buckets[BucketOf(hash)]; i >= 0;
+             i = _slots[static_cast<std::size_t>(i)].next) {
             const Slot& slot = _slots[static_cast<std::size_t>(i)];
             if (slot.hash == hash && KeyEqual{}(KeyOf{}(*slot.item), key)) {
                 return i;

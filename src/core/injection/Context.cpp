@@ -4,7 +4,9 @@
 
 namespace Injection {
 
-Context::Context() { Install(this); }
+Context::Context() {
+    Install(this);
+}
 
 Context::Context(const Context* parent) {
     if (parent != nullptr) {

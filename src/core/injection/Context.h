@@ -125,7 +125,8 @@ private:
     template <class T>
     static void CheckOwnClass(T* object, const char* operation) {
         if (object == nullptr) {
-            throw std::invalid_argument(std::string("Context::") + operation + ": null " + Core::TypeName<T>());
+            throw std::invalid_argument(std::string("Context::") + operation + ": null " +
+                                        Core::TypeName<T>());
         }
         if constexpr (std::is_polymorphic_v<T>) {
             if (typeid(*object) != typeid(T)) {

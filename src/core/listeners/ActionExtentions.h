@@ -16,16 +16,16 @@ public:
     using ExceptionAction = Delegate<void(std::exception_ptr)>;
 
     template <class... A>
-        requires(sizeof...(A) <= 4)
-    static void SafeInvoke(const Delegate<void(A...)>& invocationTarget, std::type_identity_t<A>... args) {
+    requires(sizeof...(A) <= 4) static void SafeInvoke(const Delegate<void(A...)>& invocationTarget,
+                                                       std::type_identity_t<A>... args) {
         if (invocationTarget) {
             invocationTarget(args...);
         }
     }
 
     template <class... A>
-        requires(sizeof...(A) <= 4)
-    static void SafeInvoke(const Event<A...>& invocationTarget, std::type_identity_t<A>... args) {
+    requires(sizeof...(A) <= 4) static void SafeInvoke(const Event<A...>& invocationTarget,
+                                                       std::type_identity_t<A>... args) {
         invocationTarget.Invoke(args...);
     }
 
@@ -73,7 +73,8 @@ public:
 
 private:
     template <class... A>
-    static void Catching(const Delegate<void(A...)>& target, const ExceptionAction& exceptionAction, A... args) {
+    static void Catching(const Delegate<void(A...)>& target, const ExceptionAction& exceptionAction,
+                         A... args) {
         if (!target) {
             return;
         }

@@ -62,7 +62,8 @@ public:
     std::size_t Count() const { return _subscribers ? _subscribers->size() : 0; }
     bool IsEmpty() const { return !_subscribers; }
     bool Contains(Callback callback) const {
-        return _subscribers && std::find(_subscribers->begin(), _subscribers->end(), callback) != _subscribers->end();
+        return _subscribers &&
+               std::find(_subscribers->begin(), _subscribers->end(), callback) != _subscribers->end();
     }
 
     // Nothing is caught: a throwing callback ends the raise.

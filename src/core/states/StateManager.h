@@ -63,7 +63,8 @@ public:
     template <class S>
     void SwitchToState() {
         static_assert(std::is_base_of_v<T, S>, "the state is not one of this machine's states");
-        static_assert(std::is_default_constructible_v<S>, "a state reached by type needs a default constructor");
+        static_assert(std::is_default_constructible_v<S>,
+                      "a state reached by type needs a default constructor");
         const std::type_index type(typeid(S));
         T* state = nullptr;
         if (std::unique_ptr<T>* cached = _statesMap.TryGetValue(type)) {

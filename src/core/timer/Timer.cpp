@@ -20,7 +20,9 @@ std::int64_t WholeUnits(std::int64_t ticks) {
 Timer::Timer()
     : _lastTicks(Platform::Time::SystemTickCount()), _lastRawTicks(static_cast<std::int32_t>(_lastTicks)) {}
 
-void Timer::SetTimeScale(float scale) { _scaleTime = scale >= 0.0f ? scale : 0.0f; }
+void Timer::SetTimeScale(float scale) {
+    _scaleTime = scale >= 0.0f ? scale : 0.0f;
+}
 
 void Timer::Update() {
     // Differences are taken on the integer count, so they stay exact however long the device has
@@ -43,8 +45,12 @@ void Timer::Update() {
     }
 }
 
-void Timer::LateUpdate() { _postTickListener.Invoke(); }
+void Timer::LateUpdate() {
+    _postTickListener.Invoke();
+}
 
-void Timer::FixedUpdate() { _fixedTickListener.Invoke(); }
+void Timer::FixedUpdate() {
+    _fixedTickListener.Invoke();
+}
 
 } // namespace Core

@@ -108,7 +108,8 @@ TEST(Context, AChildCopiesItsParentOnceAndOnlyOnce) {
 
     Service later;
     root.Install(&later);
-    EXPECT_THROW(child.Get<Service>(), TypeNotFoundError) << "installed into the parent after the child was made";
+    EXPECT_THROW(child.Get<Service>(), TypeNotFoundError)
+        << "installed into the parent after the child was made";
     Service own;
     child.Install(&own);
     EXPECT_EQ(&root.Get<Service>(), &later);

@@ -24,7 +24,9 @@ struct Derived : Base {
     int Name() const override { return 2; }
 };
 
-int Square(int value) { return value * value; }
+int Square(int value) {
+    return value * value;
+}
 
 Delegate<void()> CountingLambda(Counter* owner) {
     return Delegate<void()>::BindLambda(owner, [owner] { ++owner->calls; });
@@ -48,15 +50,16 @@ TEST(Delegate, IdentityIsObjectAndMethod) {
 
 TEST(Delegate, CallsWithArgumentsAndResults) {
     Counter c;
-    Delegate<void(int)>::Bind<&Counter::Take>(&c)(7);
+    Delegate<void(int)>::Bind<&Counter::Take> (&c)(7);
     EXPECT_EQ(c.last, 7);
     EXPECT_EQ(Delegate<int(int)>::Bind<&Counter::Twice>(&c)(4), 8);
     EXPECT_EQ(Delegate<int(int)>::Bind<&Square>()(5), 25);
-    CountingLambda(&c)();
+    CountingLambda (&c)();
     EXPECT_EQ(c.calls, 1);
 
     const auto local = 40;
-    const auto captured = Delegate<int(int)>::BindLambda(&c, [local, &c](int v) { return local + v + c.last; });
+    const auto captured =
+        Delegate<int(int)>::BindLambda(&c, [local, &c](int v) { return local + v + c.last; });
     EXPECT_EQ(captured(2), 49);
     EXPECT_FALSE(Delegate<void()>());
     EXPECT_TRUE(CountingLambda(&c));

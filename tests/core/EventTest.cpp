@@ -1,5 +1,5 @@
-#include "core/listeners/ActionExtentions.h"
 #include "core/listeners/Event.h"
+#include "core/listeners/ActionExtentions.h"
 
 #include <gtest/gtest.h>
 
@@ -89,20 +89,22 @@ TEST_F(EventTest, SafeInvokeGuardsOnlyAgainstAMissingCallback) {
 
     // The forms with an exception action hand the exception over instead.
     std::string caught;
-    auto onException = ActionExtentions::ExceptionAction::BindLambda(&caught, [&caught](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            caught = ex.what();
-        }
-    });
+    auto onException =
+        ActionExtentions::ExceptionAction::BindLambda(&caught, [&caught](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                caught = ex.what();
+            }
+        });
     ActionExtentions::SafeInvoke(event, 5, onException);
     EXPECT_EQ(caught, "subscriber failed");
     caught.clear();
     ActionExtentions::SafeInvoke(b.Callback(), 6, onException);
     EXPECT_EQ(caught, "subscriber failed");
     // Without an exception action to take it, the exception is not swallowed.
-    EXPECT_THROW(ActionExtentions::SafeInvoke(event, 7, ActionExtentions::ExceptionAction()), std::runtime_error);
+    EXPECT_THROW(ActionExtentions::SafeInvoke(event, 7, ActionExtentions::ExceptionAction()),
+                 std::runtime_error);
 }
 
 TEST(SafeInvoke, PassesZeroToFourArguments) {
@@ -117,7 +119,8 @@ TEST(SafeInvoke, PassesZeroToFourArguments) {
     ActionExtentions::SafeInvoke(zero);
     ActionExtentions::SafeInvoke(zero, ActionExtentions::ExceptionAction());
     ActionExtentions::SafeInvoke(Delegate<void(int, int)>::Bind<&Sink::Two>(&sink), 10, 20);
-    ActionExtentions::SafeInvoke(Delegate<void(int, int, int, int)>::Bind<&Sink::Four>(&sink), 100, 200, 300, 400);
+    ActionExtentions::SafeInvoke(Delegate<void(int, int, int, int)>::Bind<&Sink::Four>(&sink), 100, 200, 300,
+                                 400);
     EXPECT_EQ(sink.total, 1032);
 }
 

@@ -53,7 +53,8 @@ TEST_F(ObservableTest, SetChangedTellsEveryObserverInOrder) {
     model.AddObserver(&a);
     model.AddObserver(&a);
     model.AddObserver(&b);
-    EXPECT_EQ(model.observerCounts, (std::vector<int>{1, 2})) << "a second add of the same observer is no change";
+    EXPECT_EQ(model.observerCounts, (std::vector<int>{1, 2}))
+        << "a second add of the same observer is no change";
     model.Value = 2;
     model.SetChangedAndCommit();
     EXPECT_FALSE(model.IsChanged());

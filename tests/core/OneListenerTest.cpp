@@ -33,7 +33,9 @@ public:
         }
         throw std::out_of_range(name);
     }
-    OneListener<>::Callback D(const std::string& name) { return OneListener<>::Callback::Bind<&Probe::Call>(&P(name)); }
+    OneListener<>::Callback D(const std::string& name) {
+        return OneListener<>::Callback::Bind<&Probe::Call>(&P(name));
+    }
     void Add(const std::vector<std::string>& names) {
         for (const auto& n : names) {
             list.Add(D(n));
@@ -85,12 +87,36 @@ struct ChangeCase {
 TEST_F(OneListenerTest, ChangesDuringAnInvocation) {
     auto self = this;
     const std::vector<ChangeCase> cases = {
-        {"remove the next listener", "A", [](OneListenerTest& t) { t.list.Remove(t.D("B")); }, {"A", "C"}, {"A", "C"}},
-        {"remove itself", "B", [](OneListenerTest& t) { t.list.Remove(t.D("B")); }, {"A", "B", "C"}, {"A", "C"}},
-        {"remove an earlier one", "C", [](OneListenerTest& t) { t.list.Remove(t.D("A")); }, {"A", "B", "C"}, {"B", "C"}},
-        {"add a new one", "A", [](OneListenerTest& t) { t.list.Add(t.D("D")); }, {"A", "B", "C"}, {"A", "B", "C", "D"}},
-        {"re-add one not yet called", "A", [](OneListenerTest& t) { t.list.Add(t.D("C")); }, {"A", "B"}, {"A", "B", "C"}},
-        {"re-add itself", "A", [](OneListenerTest& t) { t.list.Add(t.D("A")); }, {"A", "B", "C"}, {"B", "C", "A"}},
+        {"remove the next listener",
+         "A",
+         [](OneListenerTest& t) { t.list.Remove(t.D("B")); },
+         {"A", "C"},
+         {"A", "C"}},
+        {"remove itself",
+         "B",
+         [](OneListenerTest& t) { t.list.Remove(t.D("B")); },
+         {"A", "B", "C"},
+         {"A", "C"}},
+        {"remove an earlier one",
+         "C",
+         [](OneListenerTest& t) { t.list.Remove(t.D("A")); },
+         {"A", "B", "C"},
+         {"B", "C"}},
+        {"add a new one",
+         "A",
+         [](OneListenerTest& t) { t.list.Add(t.D("D")); },
+         {"A", "B", "C"},
+         {"A", "B", "C", "D"}},
+        {"re-add one not yet called",
+         "A",
+         [](OneListenerTest& t) { t.list.Add(t.D("C")); },
+         {"A", "B"},
+         {"A", "B", "C"}},
+        {"re-add itself",
+         "A",
+         [](OneListenerTest& t) { t.list.Add(t.D("A")); },
+         {"A", "B", "C"},
+         {"B", "C", "A"}},
         {"remove all", "A", [](OneListenerTest& t) { t.list.RemoveAll(); }, {"A"}, {}},
     };
     for (const ChangeCase& c : cases) {

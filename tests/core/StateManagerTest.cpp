@@ -1,6 +1,6 @@
+#include "core/states/StateManager.h"
 #include "core/injection/Context.h"
 #include "core/injection/Injector.h"
-#include "core/states/StateManager.h"
 #include "core/timer/Timer.h"
 
 #include "platform/log/Log.h"
@@ -82,7 +82,9 @@ public:
     }
 
 protected:
-    void OnInitialize() override { _timer->TICK.Add(Core::Delegate<void()>::Bind<&TickingState::OnTick>(this)); }
+    void OnInitialize() override {
+        _timer->TICK.Add(Core::Delegate<void()>::Bind<&TickingState::OnTick>(this));
+    }
 
 private:
     void OnTick() {
@@ -188,9 +190,11 @@ TEST_F(StateManagerTest, AStateEndedInsideItsOwnTickFinishesTheHandler) {
     machine.SwitchToState(std::make_unique<TickingState>());
     clock->Advance(0.1);
     timer->Update();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"init ticking", "dispose ticking", "init idle", "tick handled 1"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"init ticking", "dispose ticking", "init idle", "tick handled 1"}));
     EXPECT_EQ(machine.Current()->Name(), "idle");
-    EXPECT_GT(Platform::DeferredDeletion::Pending(), 0u) << "the retired state waits for the end of the frame";
+    EXPECT_GT(Platform::DeferredDeletion::Pending(), 0u)
+        << "the retired state waits for the end of the frame";
     Platform::DeferredDeletion::Flush();
     timer->Update();
     EXPECT_EQ(Lines().size(), 4u);

@@ -11,8 +11,8 @@
 
 namespace Platform {
 
-std::filesystem::path DataFolder::Resolve(const std::filesystem::path& explicitPath, std::string_view xdgDataHome,
-                                          std::string_view home) {
+std::filesystem::path DataFolder::Resolve(const std::filesystem::path& explicitPath,
+                                          std::string_view xdgDataHome, std::string_view home) {
     if (!explicitPath.empty()) {
         return std::filesystem::absolute(explicitPath).lexically_normal();
     }
@@ -23,7 +23,8 @@ std::filesystem::path DataFolder::Resolve(const std::filesystem::path& explicitP
     if (!home.empty()) {
         return (std::filesystem::path(home) / ".local" / "share" / AppName).lexically_normal();
     }
-    throw std::runtime_error("cannot find a data folder: neither XDG_DATA_HOME nor HOME is set; pass --data DIR");
+    throw std::runtime_error(
+        "cannot find a data folder: neither XDG_DATA_HOME nor HOME is set; pass --data DIR");
 }
 
 DataFolder DataFolder::FromEnvironment(const std::filesystem::path& explicitPath) {

@@ -15,8 +15,8 @@ public:
     // (made absolute), else $XDG_DATA_HOME/hotel when that is an absolute path, else
     // $HOME/.local/share/hotel. Empty arguments count as unset. Throws std::runtime_error when
     // nothing gives a place.
-    static std::filesystem::path Resolve(const std::filesystem::path& explicitPath, std::string_view xdgDataHome,
-                                         std::string_view home);
+    static std::filesystem::path Resolve(const std::filesystem::path& explicitPath,
+                                         std::string_view xdgDataHome, std::string_view home);
     // Resolves from this process's environment (and the user database when HOME is unset).
     static DataFolder FromEnvironment(const std::filesystem::path& explicitPath = {});
 

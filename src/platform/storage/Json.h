@@ -43,10 +43,14 @@ struct AnyField {
 };
 
 template <class T>
-concept Record = std::is_class_v<T> && requires(T& record, AnyField& f) { record.Fields(f); };
+concept Record = std::is_class_v<T> && requires(T& record, AnyField& f) {
+    record.Fields(f);
+};
 
 template <class T>
-concept ConstRecord = requires(const T& record, AnyField& f) { record.Fields(f); };
+concept ConstRecord = requires(const T& record, AnyField& f) {
+    record.Fields(f);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -187,7 +191,8 @@ void ReadValue(const J& json, V& value, const Path* path, bool apply) {
             FailType(path, "a number", json.type_name());
         }
         const double number = json.template get<double>();
-        if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<V>::max())) {
+        if (!std::isfinite(number) ||
+            std::fabs(number) > static_cast<double>(std::numeric_limits<V>::max())) {
             FailRange(path, json.dump(), "this number field");
         }
         if (apply) {

@@ -194,7 +194,8 @@ void KeyValueStore::Connect() {
         _db->Execute("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
         _begin = std::make_unique<Sqlite::Statement>(*_db, "BEGIN IMMEDIATE");
         _commit = std::make_unique<Sqlite::Statement>(*_db, "COMMIT");
-        _upsert = std::make_unique<Sqlite::Statement>(*_db, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
+        _upsert = std::make_unique<Sqlite::Statement>(
+            *_db, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
         _delete = std::make_unique<Sqlite::Statement>(*_db, "DELETE FROM kv WHERE key = ?1");
         _deleteAll = std::make_unique<Sqlite::Statement>(*_db, "DELETE FROM kv");
     } catch (const Sqlite::SqliteError& error) {
@@ -317,7 +318,9 @@ void KeyValueStore::DeleteAll() {
     _deleteAllPending = true;
 }
 
-bool KeyValueStore::HasPendingChanges() const { return _deleteAllPending || !_dirty.empty(); }
+bool KeyValueStore::HasPendingChanges() const {
+    return _deleteAllPending || !_dirty.empty();
+}
 
 void KeyValueStore::Flush() {
     if (!HasPendingChanges()) {
@@ -354,8 +357,8 @@ void KeyValueStore::Flush() {
         _commit->Step();
         _commit->Reset();
     } catch (const Sqlite::SqliteError& error) {
-        for (Sqlite::Statement* statement : {_begin.get(), _commit.get(), _upsert.get(), _delete.get(),
-                                             _deleteAll.get()}) {
+        for (Sqlite::Statement* statement :
+             {_begin.get(), _commit.get(), _upsert.get(), _delete.get(), _deleteAll.get()}) {
             statement->Reset();
         }
         if (_db->InTransaction()) {
@@ -416,8 +419,12 @@ KeyValueStore& KeyValueStore::Current() {
     return *Installed();
 }
 
-bool KeyValueStore::IsInstalled() { return Installed() != nullptr; }
+bool KeyValueStore::IsInstalled() {
+    return Installed() != nullptr;
+}
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Uninstall() { return std::move(Installed()); }
+std::unique_ptr<KeyValueStore> KeyValueStore::Uninstall() {
+    return std::move(Installed());
+}
 
 } // namespace Platform

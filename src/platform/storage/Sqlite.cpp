@@ -5,8 +5,9 @@
 namespace Platform::Sqlite {
 
 Database::Database(const std::filesystem::path& file, Mode mode) {
-    const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                      SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+        SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(file.c_str(), &_db, flags, nullptr);
     if (code != SQLITE_OK) {
         // Even a failed open may hand back a handle that carries the message.
@@ -18,7 +19,9 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
     sqlite3_extended_result_codes(_db, 1);
 }
 
-Database::~Database() { sqlite3_close_v2(_db); }
+Database::~Database() {
+    sqlite3_close_v2(_db);
+}
 
 void Database::Fail(int code, std::string_view what) const {
     throw SqliteError(code, std::string(what) + ": " + sqlite3_errmsg(_db));
@@ -39,9 +42,13 @@ std::string Database::QueryText(const char* sql) {
     return std::string(statement.ColumnText(0));
 }
 
-void Database::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(_db, milliseconds); }
+void Database::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(_db, milliseconds);
+}
 
-bool Database::InTransaction() const { return sqlite3_get_autocommit(_db) == 0; }
+bool Database::InTransaction() const {
+    return sqlite3_get_autocommit(_db) == 0;
+}
 
 Statement::Statement(Database& db, const char* sql) : _db(db) {
     const int code = sqlite3_prepare_v2(db.Handle(), sql, -1, &_stmt, nullptr);
@@ -50,7 +57,9 @@ Statement::Statement(Database& db, const char* sql) : _db(db) {
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(_stmt);
+}
 
 void Statement::BindText(int index, std::string_view text) {
     const int code = sqlite3_bind_text64(_stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -82,9 +91,13 @@ void Statement::Reset() {
     sqlite3_clear_bindings(_stmt);
 }
 
-int Statement::ColumnType(int column) const { return sqlite3_column_type(_stmt, column); }
+int Statement::ColumnType(int column) const {
+    return sqlite3_column_type(_stmt, column);
+}
 
-std::int64_t Statement::ColumnInt(int column) const { return sqlite3_column_int64(_stmt, column); }
+std::int64_t Statement::ColumnInt(int column) const {
+    return sqlite3_column_int64(_stmt, column);
+}
 
 std::string_view Statement::ColumnText(int column) const {
     const unsigned char* text = sqlite3_column_text(_stmt, column);

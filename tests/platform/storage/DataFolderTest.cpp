@@ -22,7 +22,8 @@ struct Resolution {
 TEST(DataFolder, ResolvesOverrideThenXdgThenHome) {
     const Resolution cases[] = {
         {"override wins", "/srv/saves", "/xdg", "/home/ann", "/srv/saves"},
-        {"override made absolute", "saves/a", "/xdg", "/home/ann", std::filesystem::current_path() / "saves/a"},
+        {"override made absolute", "saves/a", "/xdg", "/home/ann",
+         std::filesystem::current_path() / "saves/a"},
         {"xdg set", "", "/xdg/data", "/home/ann", "/xdg/data/hotel"},
         {"xdg with trailing slash", "", "/xdg/data/", "/home/ann", "/xdg/data/hotel"},
         {"xdg unset", "", "", "/home/ann", "/home/ann/.local/share/hotel"},

@@ -1,10 +1,10 @@
-#include "platform/storage/KeyValueStore.h"
 #include "TempFolder.h"
+#include "platform/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 

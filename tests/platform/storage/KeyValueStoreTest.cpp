@@ -1,7 +1,7 @@
-#include "platform/log/Log.h"
-#include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
 #include "TempFolder.h"
+#include "platform/log/Log.h"
+#include "platform/storage/DataFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -244,7 +244,8 @@ const DamagedStore DamagedStores[] = {
          {
              KeyValueStore store(file);
              for (int i = 0; i < 400; ++i) {
-                 store.SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+                 store.SetString("key" + std::to_string(i),
+                                 std::string(200, static_cast<char>('a' + i % 26)));
              }
              store.Flush();
          }

@@ -176,6 +176,33 @@ TEST_F(KeyValueStoreTest, DeletesHoldAcrossFlushAndReopen) {
     EXPECT_EQ(RawConnection(File()).Text("SELECT count(*) FROM kv"), "1");
 }
 
+TEST_F(KeyValueStoreTest, ClosingWritesWhatIsStillPending) {
+    {
+        auto store = Open();
+        store->SetInt("unsaved", 4);
+    }
+    EXPECT_EQ(Open()->GetInt("unsaved"), 4);
+}
+
+// Rows of another kind (written by another tool) read as missing, stay in the file untouched by
+// other flushes, and go only when deleted.
+TEST_F(KeyValueStoreTest, ValuesItCannotHoldReadAsMissingAndAreKept) {
+    Open();
+    RawConnection(File()).Execute(
+        "INSERT INTO kv VALUES ('real', 1.5), ('wide', 5000000000), ('blob', x'00')");
+    LogCapture log;
+    auto store = Open();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
+    EXPECT_FALSE(store->HasKey("wide"));
+    EXPECT_EQ(store->GetInt("wide", -1), -1);
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetInt("other", 1);
+    store->DeleteKey("real");
+    store->Flush();
+    EXPECT_EQ(RawConnection(File()).Text("SELECT group_concat(key) FROM (SELECT key FROM kv ORDER BY key)"),
+              "blob,other,wide");
+}
+
 TEST_F(KeyValueStoreTest, RunsInWalModeWithTheChosenSynchronousMode) {
     EXPECT_EQ(Open()->CurrentSync(), KeyValueStore::Sync::Normal);
     EXPECT_EQ(RawConnection(File()).Text("PRAGMA journal_mode"), "wal");

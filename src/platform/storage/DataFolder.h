@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace Platform {
+
+// The folder that holds the game's saved files (the settings store, the analytics log).
+// It is resolved once and created on demand.
+class DataFolder {
+public:
+    static constexpr std::string_view AppName = "hotel";
+
+    // Where the folder is, without touching the file system: the explicit path when one is given
+    // (made absolute), else $XDG_DATA_HOME/hotel when that is an absolute path, else
+    // $HOME/.local/share/hotel. Empty arguments count as unset. Throws std::runtime_error when
+    // nothing gives a place.
+    static std::filesystem::path Resolve(const std::filesystem::path& explicitPath,
+                                         std::string_view xdgDataHome, std::string_view home);
+    // Resolves from this process's environment (and the user database when HOME is unset).
+    static DataFolder FromEnvironment(const std::filesystem::path& explicitPath = {});
+
+    explicit DataFolder(std::filesystem::path path) : _path(std::move(path)) {}
+
+    const std::filesystem::path& Path() const { return _path; }
+    // Creates the folder and its parents when missing; throws std::runtime_error when it cannot.
+    void Create() const;
+    // The path of a file in the folder, creating the folder first.
+    std::filesystem::path File(std::string_view name) const;
+
+private:
+    std::filesystem::path _path;
+};
+
+} // namespace Platform

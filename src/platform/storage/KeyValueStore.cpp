@@ -1,0 +1,430 @@
+#include "platform/storage/KeyValueStore.h"
+
+#include "platform/log/Log.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/Sqlite.h"
+
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+namespace Platform {
+
+namespace {
+
+// The file's content is unusable (not a database, damaged, or a table we cannot read). Such a
+// file is moved aside and replaced; every other failure is reported to the caller.
+class UnusableStore : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool IsContentFault(const Sqlite::SqliteError& error) {
+    const int code = error.PrimaryCode();
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT;
+}
+
+constexpr const char* Companions[] = {"-wal", "-shm", "-journal"};
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found &&
+           !error;
+}
+
+std::string LocalTimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames the store file and its companions to <file>.corrupt-<date>-<time>[-n]<companion>, so the
+// set can still be opened together. Answers the new name of the store file.
+std::filesystem::path MoveAside(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".corrupt-" + LocalTimeStamp();
+    std::string aside = base;
+    for (int n = 2;; ++n) {
+        bool taken = Exists(aside);
+        for (const char* companion : Companions) {
+            taken = taken || Exists(aside + companion);
+        }
+        if (!taken) {
+            break;
+        }
+        aside = base + "-" + std::to_string(n);
+    }
+    const auto rename = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::error_code error;
+        std::filesystem::rename(from, to, error);
+        if (error) {
+            throw StoreError("cannot move unreadable settings store " + from.string() + " aside to " +
+                             to.string() + ": " + error.message());
+        }
+    };
+    if (Exists(file)) {
+        rename(file, aside);
+    }
+    for (const char* companion : Companions) {
+        if (Exists(file.string() + companion)) {
+            rename(file.string() + companion, aside + companion);
+        }
+    }
+    return aside;
+}
+
+std::unique_ptr<KeyValueStore>& Installed() {
+    // The log is created first so that it outlives the installed store, whose destructor may
+    // report a failed flush when the program exits.
+    static const bool logReady = (spdlog::default_logger_raw(), true);
+    static std::unique_ptr<KeyValueStore> store;
+    (void)logReady;
+    return store;
+}
+
+} // namespace
+
+KeyValueStore::KeyValueStore(std::filesystem::path file, Options options)
+    : _file(std::filesystem::absolute(file)), _options(options) {
+    std::error_code error;
+    std::filesystem::create_directories(_file.parent_path(), error);
+    if (error) {
+        throw StoreError("cannot create the folder of settings store " + _file.string() + ": " +
+                         error.message());
+    }
+    std::string problem;
+    try {
+        Connect();
+        Load();
+        return;
+    } catch (const UnusableStore& unusable) {
+        problem = unusable.what();
+    }
+    Disconnect();
+    const std::filesystem::path aside = MoveAside(_file);
+    Log::Error("settings store " + _file.string() + " is unreadable (" + problem + "); moved it aside to " +
+               aside.string() + " and started a fresh store");
+    try {
+        Connect();
+        Load();
+    } catch (const UnusableStore& unusable) {
+        Disconnect();
+        throw StoreError("cannot create a fresh settings store " + _file.string() + ": " + unusable.what());
+    }
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const DataFolder& folder, Options options) {
+    return std::make_unique<KeyValueStore>(folder.File(FileName), options);
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (_db && HasPendingChanges()) {
+        try {
+            Flush();
+        } catch (const std::exception& error) {
+            Log::Error(std::string("settings store closed with unwritten changes: ") + error.what());
+        }
+    }
+    Disconnect();
+}
+
+// Looks at an existing file without writing to it, so that a damaged store can be moved aside as
+// it was found: SQLite itself would replay and delete a -wal file on closing, even next to garbage.
+void KeyValueStore::Inspect() const {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(_file, error);
+    if (error || size == 0) {
+        return; // missing, empty (a new store whose pages are still in the -wal) or not a file
+    }
+    static constexpr char Magic[] = "SQLite format 3";
+    char header[sizeof Magic] = {};
+    std::ifstream in(_file, std::ios::binary);
+    in.read(header, sizeof header);
+    if (size < 512 || std::memcmp(header, Magic, sizeof Magic) != 0) {
+        throw UnusableStore("not a database file");
+    }
+    try {
+        Sqlite::Database db(_file, Sqlite::Database::Mode::ReadOnly);
+        Sqlite::Statement check(db, "PRAGMA integrity_check(8)");
+        std::string report;
+        while (check.Step()) {
+            const std::string_view line = check.ColumnText(0);
+            if (line != "ok") {
+                report += report.empty() ? "" : "; ";
+                report += line;
+            }
+        }
+        if (!report.empty()) {
+            throw UnusableStore("integrity check failed: " + report);
+        }
+        Sqlite::Statement table(db, "SELECT 1 FROM sqlite_schema WHERE name = 'kv'");
+        if (table.Step()) {
+            try {
+                Sqlite::Statement probe(db, "SELECT key, value FROM kv LIMIT 0");
+            } catch (const Sqlite::SqliteError& probeError) {
+                throw UnusableStore(std::string("its kv table cannot be read: ") + probeError.what());
+            }
+        }
+    } catch (const Sqlite::SqliteError& sqliteError) {
+        if (IsContentFault(sqliteError)) {
+            throw UnusableStore(sqliteError.what());
+        }
+        // Anything else (a lock, a hot journal that needs writing) is met again by the
+        // read-write open, which reports it.
+    }
+}
+
+void KeyValueStore::Connect() {
+    Inspect();
+    try {
+        _db = std::make_unique<Sqlite::Database>(_file);
+        _db->SetBusyTimeout(_options.busyTimeoutMilliseconds);
+        const std::string mode = _db->QueryText("PRAGMA journal_mode=WAL");
+        if (mode != "wal") {
+            Log::Warning("settings store " + _file.string() + " runs in journal mode " + mode + ", not WAL");
+        }
+        _db->Execute(_options.sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        _db->Execute("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+        _begin = std::make_unique<Sqlite::Statement>(*_db, "BEGIN IMMEDIATE");
+        _commit = std::make_unique<Sqlite::Statement>(*_db, "COMMIT");
+        _upsert = std::make_unique<Sqlite::Statement>(
+            *_db, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
+        _delete = std::make_unique<Sqlite::Statement>(*_db, "DELETE FROM kv WHERE key = ?1");
+        _deleteAll = std::make_unique<Sqlite::Statement>(*_db, "DELETE FROM kv");
+    } catch (const Sqlite::SqliteError& error) {
+        if (IsContentFault(error)) {
+            throw UnusableStore(error.what());
+        }
+        Disconnect();
+        throw StoreError("cannot open settings store " + _file.string() + ": " + error.what());
+    }
+}
+
+void KeyValueStore::Load() {
+    try {
+        Sqlite::Statement select(*_db, "SELECT key, value FROM kv ORDER BY key");
+        while (select.Step()) {
+            const std::string_view key = select.ColumnText(0);
+            Slot slot;
+            const int type = select.ColumnType(1);
+            const std::int64_t number = type == SQLITE_INTEGER ? select.ColumnInt(1) : 0;
+            if (type == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+                number <= std::numeric_limits<int>::max()) {
+                slot.value = static_cast<int>(number);
+            } else if (type == SQLITE_TEXT) {
+                slot.value = std::string(select.ColumnText(1));
+            } else {
+                // Kept in the file; it reads as missing, and DeleteKey or a setter replaces it.
+                Log::Warning("settings store " + _file.string() + ": key " + std::string(key) +
+                             " holds a value that is neither a 32-bit integer nor text; it reads as missing");
+            }
+            _values.emplace_hint(_values.end(), key, std::move(slot));
+        }
+    } catch (const Sqlite::SqliteError& error) {
+        if (IsContentFault(error)) {
+            throw UnusableStore(error.what());
+        }
+        Disconnect();
+        throw StoreError("cannot read settings store " + _file.string() + ": " + error.what());
+    }
+}
+
+void KeyValueStore::Disconnect() {
+    _begin.reset();
+    _commit.reset();
+    _upsert.reset();
+    _delete.reset();
+    _deleteAll.reset();
+    _db.reset();
+    _dirty.clear();
+    _values.clear();
+    _deleteAllPending = false;
+}
+
+KeyValueStore::Map::iterator KeyValueStore::FindOrInsert(std::string_view key) {
+    auto slot = _values.find(key);
+    if (slot == _values.end()) {
+        slot = _values.emplace(std::string(key), Slot{}).first;
+    }
+    return slot;
+}
+
+void KeyValueStore::MarkDirty(Map::iterator slot) {
+    if (!slot->second.dirty) {
+        slot->second.dirty = true;
+        _dirty.push_back(slot);
+    }
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+    const auto slot = _values.find(key);
+    if (slot == _values.end()) {
+        return defaultValue;
+    }
+    const int* value = std::get_if<int>(&slot->second.value);
+    return value != nullptr ? *value : defaultValue;
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    const auto slot = FindOrInsert(key);
+    slot->second.value = value;
+    MarkDirty(slot);
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto slot = _values.find(key);
+    if (slot != _values.end()) {
+        if (const std::string* value = std::get_if<std::string>(&slot->second.value)) {
+            return *value;
+        }
+    }
+    return std::string(defaultValue);
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    const auto slot = FindOrInsert(key);
+    if (std::string* text = std::get_if<std::string>(&slot->second.value)) {
+        text->assign(value); // reuses the old text's buffer
+    } else {
+        slot->second.value.emplace<std::string>(value);
+    }
+    MarkDirty(slot);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    const auto slot = _values.find(key);
+    return slot != _values.end() && !std::holds_alternative<std::monostate>(slot->second.value);
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    const auto slot = _values.find(key);
+    if (slot == _values.end()) {
+        return; // every key of the file is in _values, so there is nothing to delete
+    }
+    slot->second.value = std::monostate{};
+    MarkDirty(slot);
+}
+
+void KeyValueStore::DeleteAll() {
+    _dirty.clear();
+    _values.clear();
+    _deleteAllPending = true;
+}
+
+bool KeyValueStore::HasPendingChanges() const {
+    return _deleteAllPending || !_dirty.empty();
+}
+
+void KeyValueStore::Flush() {
+    if (!HasPendingChanges()) {
+        return;
+    }
+    if (!_db) {
+        throw StoreError("settings store " + _file.string() + " is not open");
+    }
+    try {
+        _begin->Step();
+        _begin->Reset();
+        if (_deleteAllPending) {
+            _deleteAll->Step();
+            _deleteAll->Reset();
+        }
+        for (const Map::iterator slot : _dirty) {
+            const std::string& key = slot->first;
+            const auto& value = slot->second.value;
+            if (std::holds_alternative<std::monostate>(value)) {
+                _delete->BindText(1, key);
+                _delete->Step();
+                _delete->Reset();
+                continue;
+            }
+            _upsert->BindText(1, key);
+            if (const int* number = std::get_if<int>(&value)) {
+                _upsert->BindInt(2, *number);
+            } else {
+                _upsert->BindText(2, std::get<std::string>(value));
+            }
+            _upsert->Step();
+            _upsert->Reset();
+        }
+        _commit->Step();
+        _commit->Reset();
+    } catch (const Sqlite::SqliteError& error) {
+        for (Sqlite::Statement* statement :
+             {_begin.get(), _commit.get(), _upsert.get(), _delete.get(), _deleteAll.get()}) {
+            statement->Reset();
+        }
+        if (_db->InTransaction()) {
+            try {
+                _db->Execute("ROLLBACK");
+            } catch (const Sqlite::SqliteError&) {
+                // The transaction is gone either way; the changes stay pending in memory.
+            }
+        }
+        throw StoreError("cannot write settings store " + _file.string() + ": " + error.what() +
+                         " (the changes are kept and written by the next flush)");
+    }
+    for (const Map::iterator slot : _dirty) {
+        if (std::holds_alternative<std::monostate>(slot->second.value)) {
+            _values.erase(slot);
+        } else {
+            slot->second.dirty = false;
+        }
+    }
+    _dirty.clear();
+    _deleteAllPending = false;
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+    std::vector<Entry> entries;
+    for (const auto& [key, slot] : _values) {
+        if (const int* number = std::get_if<int>(&slot.value)) {
+            entries.push_back({key, *number});
+        } else if (const std::string* text = std::get_if<std::string>(&slot.value)) {
+            entries.push_back({key, *text});
+        }
+    }
+    return entries;
+}
+
+KeyValueStore::Sync KeyValueStore::CurrentSync() const {
+    const std::string mode = _db->QueryText("PRAGMA synchronous");
+    if (mode == "1") {
+        return Sync::Normal;
+    }
+    if (mode == "2") {
+        return Sync::Full;
+    }
+    throw StoreError("settings store " + _file.string() + " runs with unexpected synchronous mode " + mode);
+}
+
+void KeyValueStore::Install(std::unique_ptr<KeyValueStore> store) {
+    if (!store) {
+        throw StoreError("KeyValueStore::Install needs a store");
+    }
+    Installed() = std::move(store);
+}
+
+KeyValueStore& KeyValueStore::Current() {
+    if (!Installed()) {
+        throw StoreError("no key-value store is installed (KeyValueStore::Install)");
+    }
+    return *Installed();
+}
+
+bool KeyValueStore::IsInstalled() {
+    return Installed() != nullptr;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Uninstall() {
+    return std::move(Installed());
+}
+
+} // namespace Platform

@@ -49,6 +49,10 @@ public:
     GameObject* PressedObject(int pointerId) const;
     bool IsPointerDown(int pointerId) const;
 
+    // The enabled canvases in the order they were enabled (for drawing: sort them by
+    // SortingOrder, keeping this order among equals).
+    const std::vector<Canvas*>& Canvases() const { return _canvases; }
+
     // Called by canvases and layout.
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
@@ -96,9 +100,9 @@ private:
 // The object at a path of names from a scene root ("HUD/GamePlay/SettingsButton"), searched in
 // the loaded scenes in load order; null when there is none.
 GameObject* FindObjectByPath(std::string_view path);
-// Clicks the Button at that path, as a user would; false when there is no such object, it has
-// no Button, or the button cannot be clicked (inactive, disabled, not interactable). A listener's
-// exception is logged.
+// Clicks the Button at that path at once, as a user would; false when there is no such object,
+// it has no Button, or the button cannot be clicked (inactive, disabled, not interactable).
+// Whatever lies over the button on screen does not matter. A listener's exception is logged.
 bool ClickByPath(std::string_view path);
 
 } // namespace Platform

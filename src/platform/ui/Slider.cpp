@@ -9,7 +9,7 @@ namespace Platform {
 
 float Slider::Clamp(float value) const {
     if (std::isnan(value)) {
-        value = _minValue;
+        value = _value; // not a number: stay where it is
     }
     const float lo = std::min(_minValue, _maxValue);
     const float hi = std::max(_minValue, _maxValue);

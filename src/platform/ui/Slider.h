@@ -18,7 +18,8 @@ struct EnumTraits<SliderDirection> {
 
 // A value between MinValue and MaxValue, set from code or by pressing and dragging along the
 // slider's rectangle. OnValueChanged is raised with the new value whenever the value changes;
-// setting the same value again raises nothing. With WholeNumbers the value is rounded.
+// setting the same value again raises nothing. With WholeNumbers the value is rounded. A value
+// that is not a number is ignored.
 class Slider : public Component, public IPointerDownHandler, public IDragHandler {
 public:
     float MinValue() const { return _minValue; }

@@ -27,7 +27,7 @@ EventHandler::~EventHandler() {
 EventSystem::EventSystem() : _input(Engine::Current().System<Input>()) {
     _queue.reserve(64);
     _handling.reserve(64);
-    _pointers.reserve(10);
+    _pointers.reserve(ReusePointersFrom);
     _canvases.reserve(16);
 }
 
@@ -76,6 +76,16 @@ EventSystem::Pointer& EventSystem::PointerFor(int id) {
     for (Pointer& p : _pointers) {
         if (p.id == id) {
             return p;
+        }
+    }
+    // Touch screens may number every new finger afresh: reuse a released slot rather than
+    // growing without end.
+    if (_pointers.size() >= ReusePointersFrom) {
+        for (Pointer& p : _pointers) {
+            if (!p.down) {
+                p = Pointer{id, false, glm::vec2(0.0f), PointerEventData{}, nullptr, std::move(p.targets)};
+                return p;
+            }
         }
     }
     Pointer& p = _pointers.emplace_back();

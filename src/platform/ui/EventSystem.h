@@ -48,6 +48,8 @@ public:
     // The object holding a pointer's press, or null.
     GameObject* PressedObject(int pointerId) const;
     bool IsPointerDown(int pointerId) const;
+    // How many pointers the system keeps track of (released ones are recycled).
+    std::size_t TrackedPointers() const { return _pointers.size(); }
 
     // The enabled canvases in the order they were enabled (for drawing: sort them by
     // SortingOrder, keeping this order among equals).
@@ -60,6 +62,8 @@ public:
     void Forget(const EventHandler& handler);
 
 private:
+    static constexpr std::size_t ReusePointersFrom = 16;
+
     enum class Kind { Down, Move, Drag, Up, UpInPlace };
     struct RawEvent {
         Kind kind;

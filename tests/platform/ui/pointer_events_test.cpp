@@ -303,4 +303,19 @@ TEST_F(PointerRouting, BadEventsAreDroppedOrEndThePressCleanly) {
     EXPECT_THAT(Kinds(journal), testing::ElementsAre("down0", "up0"));
 }
 
+TEST_F(PointerRouting, FreshFingerIdsDoNotPileUp) {
+    auto& events = ui.Events();
+    events.InjectPointerDown(0, {100, 100}); // held throughout
+    for (int finger = 1; finger <= 200; ++finger) {
+        events.InjectPointerDown(finger, {200, 200});
+        events.InjectPointerUp(finger, {200, 200});
+    }
+    events.InjectPointerMove(0, {120, 100});
+    Frame();
+    EXPECT_LE(events.TrackedPointers(), 17u);
+    EXPECT_TRUE(events.IsPointerDown(0));
+    EXPECT_EQ(journal.back().what, "drag");
+    EXPECT_EQ(journal.back().delta, glm::vec2(20, 0)) << "the held pointer kept its state";
+}
+
 } // namespace

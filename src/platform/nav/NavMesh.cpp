@@ -156,6 +156,17 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
     const NavMeshSettings& s = _settings;
     const float cs = s.CellSize;
     const float ch = s.CellHeight;
+    if (!(cs > 0.0f) || !(ch > 0.0f) || !(s.AgentRadius >= 0.0f) || !(s.AgentHeight > 0.0f)) {
+        Log::Warning("NavMesh: cell sizes and agent height must be positive");
+        return false;
+    }
+    // A tile with its border must fit the 255 cells of a tile cache layer.
+    const int walkableRadius = static_cast<int>(std::ceil(s.AgentRadius / cs - 1e-3f));
+    _settings.TileSize = std::min(_settings.TileSize, 255 - 2 * (walkableRadius + 3));
+    if (_settings.TileSize < 16) {
+        Log::Warning("NavMesh: the agent radius is too large for the cell size");
+        return false;
+    }
 
     // Triangles that are flat enough to walk on, turned to face up for Recast.
     const float minUp = std::cos(glm::radians(s.AgentMaxSlope));
@@ -217,7 +228,7 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
     cfg.walkableSlopeAngle = s.AgentMaxSlope;
     cfg.walkableHeight = static_cast<int>(std::ceil(s.AgentHeight / ch));
     cfg.walkableClimb = static_cast<int>(std::floor(s.AgentMaxClimb / ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.AgentRadius / cs - 1e-3f));
+    cfg.walkableRadius = walkableRadius;
     cfg.maxEdgeLen = static_cast<int>(s.EdgeMaxLength / cs);
     cfg.maxSimplificationError = s.EdgeMaxError;
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
@@ -226,10 +237,16 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
 
+    const float tileWorld = static_cast<float>(s.TileSize) * cs;
+    const double tilesX = std::ceil((static_cast<double>(_boundsMax.x) - _boundsMin.x) / tileWorld);
+    const double tilesZ = std::ceil((static_cast<double>(_boundsMax.z) - _boundsMin.z) / tileWorld);
+    if (!(tilesX * tilesZ <= static_cast<double>(1 << 14))) {
+        Log::Warning("NavMesh: the walkable floor is too large to build");
+        return false;
+    }
     int gridW = 0;
     int gridH = 0;
     rcCalcGridSize(Ptr(_boundsMin), Ptr(_boundsMax), cs, &gridW, &gridH);
-    const float tileWorld = static_cast<float>(s.TileSize) * cs;
     _tilesX = std::max(1, (gridW + s.TileSize - 1) / s.TileSize);
     _tilesZ = std::max(1, (gridH + s.TileSize - 1) / s.TileSize);
 
@@ -310,6 +327,9 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
     }
 
     const int layerCount = static_cast<int>(layers.size());
+    if (layerCount > (1 << 14)) {
+        Log::Warning("NavMesh: the floor needs more tiles than a mesh holds; parts of it are left out");
+    }
     const int tileBits =
         std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned int>(layerCount)))), 14);
     const int polyBits = 22 - tileBits;
@@ -371,6 +391,12 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
 template <class Fn>
 void NavMesh::ForEachPiece(const NavObstacleShape& shape, Fn fn) const {
     const NavMeshSettings& s = _settings;
+    const auto finite = [](const glm::vec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    if (!finite(shape.Center) || !finite(shape.HalfExtents) || !std::isfinite(shape.Yaw)) {
+        return;
+    }
     // Walls block an agent's centre within its radius, and its head: the blocked heights
     // reach one agent height below the solid.
     const float bottom = shape.Center.y - std::abs(shape.HalfExtents.y) - s.AgentHeight;
@@ -401,8 +427,10 @@ void NavMesh::ForEachPiece(const NavObstacleShape& shape, Fn fn) const {
     }
     const float hx = std::abs(shape.HalfExtents.x) + s.AgentRadius;
     const float hz = std::abs(shape.HalfExtents.z) + s.AgentRadius;
-    const int nx = std::max(1, static_cast<int>(std::ceil(hx / limit)));
-    const int nz = std::max(1, static_cast<int>(std::ceil(hz / limit)));
+    // Beyond MaxPieces a side, pieces grow and may not block every tile they reach.
+    constexpr float MaxPieces = 256.0f;
+    const int nx = static_cast<int>(std::clamp(std::ceil(hx / limit), 1.0f, MaxPieces));
+    const int nz = static_cast<int>(std::clamp(std::ceil(hz / limit), 1.0f, MaxPieces));
     const float px = hx / static_cast<float>(nx);
     const float pz = hz / static_cast<float>(nz);
     for (int i = 0; i < nx; ++i) {

@@ -1,4 +1,5 @@
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/scene/GameObject.h"
@@ -441,6 +442,22 @@ TEST(NavigationWithoutMesh, RefusesPathsAndLetsCharactersMoveFreely) {
     EXPECT_EQ(Navigation::Move({1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.5f}), glm::vec3(1.0f, 0.0f, 1.5f));
     EXPECT_FALSE(Navigation::SamplePosition({0.0f, 0.0f, 0.0f}, 10.0f).has_value());
     engine.StepFrames(3);
+}
+
+TEST(NavigationBadShapes, AreSkippedOrRefusedInsteadOfHangingTheBuild) {
+    Engine engine;
+    Platform::LogCapture log;
+    GameObject& giant = Floor(1e7f, 1e7f);
+    EXPECT_FALSE(Navigation::Rebuild());
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "too large"));
+
+    giant.GetComponent<Shape>()->Walkable = false;
+    Floor(10.0f, 10.0f);
+    const float nan = std::nanf("");
+    MakeShape("BrokenWall", {0, 1, 0}, {nan, 2, 0.4f}, false, true);
+    MakeShape("BrokenFloor", {nan, 0, 0}, {4, 1, 4}, true, false);
+    EXPECT_TRUE(Navigation::Rebuild());
+    EXPECT_NEAR(PathLength({0, 0, -4}, {0, 0, 4}), 8.0f, 0.01f);
 }
 
 } // namespace

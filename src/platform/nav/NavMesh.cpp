@@ -86,6 +86,16 @@ float* Ptr(glm::vec3& v) {
     return &v.x;
 }
 
+// The agent radius in whole cells. Unusable settings, which Build refuses, give 0 or, for a
+// radius of more than a tile layer, 1000.
+int WalkableRadiusCells(const NavMeshSettings& s) {
+    if (!(s.CellSize > 0.0f) || !(s.AgentRadius >= 0.0f)) {
+        return 0;
+    }
+    const float cells = s.AgentRadius / s.CellSize;
+    return cells < 1000.0f ? static_cast<int>(std::ceil(cells - 1e-3f)) : 1000;
+}
+
 glm::vec3 RotateYaw(const glm::vec3& v, float yaw) {
     const float c = std::cos(yaw);
     const float s = std::sin(yaw);
@@ -131,7 +141,10 @@ NavMesh::NavMesh(const NavMeshSettings& settings)
     : _settings(settings), _alloc(std::make_unique<dtTileCacheAlloc>()),
       _compressor(std::make_unique<PassThroughCompressor>()),
       _meshProcess(std::make_unique<FloorMeshProcess>()), _filter(std::make_unique<dtQueryFilter>()) {
-    _settings.TileSize = std::clamp(_settings.TileSize, 16, 240);
+    // A tile with its border must fit the 255 cells of a tile cache layer; Build refuses
+    // settings where it cannot.
+    const int border = WalkableRadiusCells(_settings) + 3;
+    _settings.TileSize = std::min(std::max(_settings.TileSize, 16), 255 - 2 * border);
     _settings.MaxCorners = std::max(_settings.MaxCorners, 2);
     _settings.MaxPathPolygons = std::max(_settings.MaxPathPolygons, 1);
     _pathPolys.resize(static_cast<std::size_t>(_settings.MaxPathPolygons));
@@ -156,13 +169,13 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
     const NavMeshSettings& s = _settings;
     const float cs = s.CellSize;
     const float ch = s.CellHeight;
-    if (!(cs > 0.0f) || !(ch > 0.0f) || !(s.AgentRadius >= 0.0f) || !(s.AgentHeight > 0.0f)) {
-        Log::Warning("NavMesh: cell sizes and agent height must be positive");
+    // Agent heights in cells must also fit a voxel column (8191 cells).
+    if (!(cs > 0.0f) || !(ch > 0.0f) || !(s.AgentRadius >= 0.0f) || !(s.AgentHeight > 0.0f) ||
+        !(s.AgentMaxClimb >= 0.0f) || !(s.AgentHeight / ch < 4096.0f) || !(s.AgentMaxClimb / ch < 4096.0f)) {
+        Log::Warning("NavMesh: unusable cell or agent sizes");
         return false;
     }
-    // A tile with its border must fit the 255 cells of a tile cache layer.
-    const int walkableRadius = static_cast<int>(std::ceil(s.AgentRadius / cs - 1e-3f));
-    _settings.TileSize = std::min(_settings.TileSize, 255 - 2 * (walkableRadius + 3));
+    const int walkableRadius = WalkableRadiusCells(s);
     if (_settings.TileSize < 16) {
         Log::Warning("NavMesh: the agent radius is too large for the cell size");
         return false;
@@ -258,7 +271,6 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
         }
         layers.clear();
     };
-    PassThroughCompressor compressor;
     for (int tz = 0; tz < _tilesZ; ++tz) {
         for (int tx = 0; tx < _tilesX; ++tx) {
             float tmin[3] = {_boundsMin.x + static_cast<float>(tx) * tileWorld, _boundsMin.y,
@@ -313,8 +325,8 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
                 header.hmin = static_cast<unsigned short>(layer.hmin);
                 header.hmax = static_cast<unsigned short>(layer.hmax);
                 LayerData out;
-                if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas,
-                                                         layer.cons, &out.data, &out.size))) {
+                if (dtStatusFailed(dtBuildTileCacheLayer(_compressor.get(), &header, layer.heights,
+                                                         layer.areas, layer.cons, &out.data, &out.size))) {
                     freeLayers();
                     return false;
                 }

@@ -91,11 +91,8 @@ Tween& Tween::SetTarget(Component& target) {
 Tween& Tween::SetTarget(const void* key) {
     if (auto* slot = _manager != nullptr ? _manager->Find(*this) : nullptr) {
         slot->key = key;
-        // A transform tween keeps watching its transform.
-        slot->watched = slot->transform != nullptr;
-        if (!slot->watched) {
-            slot->life.reset();
-        }
+        slot->watched = false;
+        slot->life.reset();
     }
     return *this;
 }
@@ -195,6 +192,7 @@ TweenManager::Handle TweenManager::Allocate() {
     slot.axis = Axis::X;
     slot.components = 3;
     slot.transform = nullptr;
+    slot.transformLife.reset();
     slot.key = nullptr;
     slot.life.reset();
     slot.watched = false;
@@ -233,6 +231,7 @@ void TweenManager::Release(std::uint32_t index) {
     again.set = nullptr;
     again.onComplete = nullptr;
     again.life.reset();
+    again.transformLife.reset();
     again.transform = nullptr;
     _free.push_back(index);
 }
@@ -265,9 +264,8 @@ Tween TweenManager::AddTransform(Transform& transform, Property property, Axis a
                           ? 1
                           : 3;
     slot.transform = &transform;
+    slot.transformLife = transform.LifeToken();
     slot.key = &transform;
-    slot.life = transform.LifeToken();
-    slot.watched = true;
     slot.to = to;
     slot.duration = std::max(0.0, static_cast<double>(duration));
     return Tween(this, h.index, h.generation);
@@ -381,9 +379,14 @@ void TweenManager::Write(const Slot& slot, const glm::vec3& value) {
     }
 }
 
+bool TweenManager::NodeAlive(const Slot& slot) {
+    return (slot.transform == nullptr || !slot.transformLife.expired()) &&
+           (!slot.watched || !slot.life.expired());
+}
+
 bool TweenManager::TargetsAlive(std::uint32_t index) const {
     const Slot& slot = _slots[index];
-    if (slot.watched && slot.life.expired()) {
+    if (!NodeAlive(slot)) {
         return false;
     }
     for (const Item& item : slot.items) {
@@ -424,7 +427,7 @@ bool TweenManager::Goto(std::uint32_t index, double t, Handle root) {
         }
     } else {
         Slot& slot = _slots[index];
-        if (slot.watched && slot.life.expired()) {
+        if (!NodeAlive(slot)) {
             return true; // the target is gone; never touch it
         }
         if (!slot.started) {

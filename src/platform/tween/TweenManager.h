@@ -231,8 +231,9 @@ private:
         Transform* transform = nullptr;
         std::function<glm::vec3()> get;
         std::function<void(const glm::vec3&)> set;
+        std::weak_ptr<const void> transformLife; // the transform a transform tween writes
         const void* key = nullptr;
-        std::weak_ptr<const void> life;
+        std::weak_ptr<const void> life; // the target given with SetTarget(Component&)
         bool watched = false;
         glm::vec3 from{0.0f};
         glm::vec3 to{0.0f};
@@ -258,6 +259,7 @@ private:
     Slot* Find(const Tween& handle);
     const Slot* Find(const Tween& handle) const;
     bool Alive(Handle handle) const;
+    static bool NodeAlive(const Slot& slot);
     bool TargetsAlive(std::uint32_t index) const;
     // Moves a node to `t` seconds after it began (delay included). False when a callback killed
     // the root, so the caller must stop touching it.

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct WaitCase {
     double frameTime;
     int expectedFrame; // the frame in which the 2 s wait ends
 };
+
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << "frames of " << c.frameTime << " s";
+}
 
 class TwoSecondWait : public testing::TestWithParam<WaitCase> {};
 

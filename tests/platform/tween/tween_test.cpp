@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct EaseCase {
     double at; // seconds into a one-second tween
     float expected;
 };
+
+void PrintTo(const EaseCase& c, std::ostream* out) {
+    *out << Platform::EaseName(c.ease) << " at " << c.at << " s";
+}
 
 class EaseAtKnownPoints : public testing::TestWithParam<EaseCase> {};
 
@@ -253,6 +258,9 @@ TEST(TweenLifetime, ATweenOfADestroyedObjectStopsQuietly) {
     seq.Append(tweens.ScaleY(label.transform(), 2.0f, 1.0f)).OnComplete([&] { completed = true; });
     float value = 0.0f;
     tweens.To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f).SetTarget(icon.transform());
+    // Found by its view, but it still writes the label's transform: the label's end stops it too.
+    GameObject& view = GameObject::Create("view");
+    tweens.LocalMoveY(label.transform(), 5.0f, 1.0f).SetTarget(view.transform());
     engine.Step(0.1);
 
     const void* iconKey = &icon.transform();
@@ -292,6 +300,20 @@ TEST(TweenCallbacks, CompletionMayStartKillAndCreateTweens) {
     EXPECT_EQ(icon.transform().Position(), glm::vec3(0.0f, 1.0f, 4.0f));
     engine.Step(0.1);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+TEST(ValueTweens, VectorsReachTheirPointsThroughGetterAndSetter) {
+    Engine engine;
+    auto& tweens = TweenManager::Current();
+    glm::vec2 anchored{0.0f, 100.0f};
+    glm::vec3 colour{1.0f, 1.0f, 1.0f};
+    tweens.To([&] { return anchored; }, [&](glm::vec2 v) { anchored = v; }, glm::vec2(10.0f, 250.0f), 2.0f)
+        .SetEase(Ease::Linear);
+    tweens.To([&] { return colour; }, [&](const glm::vec3& v) { colour = v; }, glm::vec3(0.0f), 1.0f)
+        .SetEase(Ease::Linear);
+    engine.Step(1.0);
+    EXPECT_EQ(anchored, glm::vec2(5.0f, 175.0f));
+    EXPECT_EQ(colour, glm::vec3(0.0f));
 }
 
 TEST(TweenTiming, ScaledFrameTimeAndDelaysDriveTheClock) {

@@ -70,7 +70,7 @@ int SdlAudioBackend::GroupIndex(std::string_view group) {
 }
 
 void SdlAudioBackend::Play(const AudioPlay& play) {
-    const ToneSpec tone = ToneForClip(play.clip);
+    const Tone tone = ToneForClip(play.clip);
     Lock();
     const int group = GroupIndex(play.group);
     Voice* slot = nullptr;

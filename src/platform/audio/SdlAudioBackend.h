@@ -53,7 +53,7 @@ private:
     struct Voice {
         bool active = false;
         const void* source = nullptr;
-        ToneSpec tone;
+        Tone tone;
         double time = 0.0;
         bool loop = false;
         bool oneShot = false;

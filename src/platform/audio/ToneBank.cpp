@@ -38,9 +38,9 @@ float Pentatonic(std::uint32_t step) {
 
 } // namespace
 
-ToneSpec ToneForClip(std::string_view clip) {
+Tone ToneForClip(std::string_view clip) {
     const std::uint32_t h = Hash(clip);
-    ToneSpec tone;
+    Tone tone;
     if (MentionsAny(clip, {"music", "theme"})) {
         tone.wave = Waveform::Triangle;
         tone.noteCount = 8;
@@ -80,7 +80,7 @@ ToneSpec ToneForClip(std::string_view clip) {
     return tone;
 }
 
-float ToneSample(const ToneSpec& tone, double t) {
+float ToneSample(const Tone& tone, double t) {
     const double length = tone.noteLength;
     if (!(t >= 0.0) || length <= 0.0 || tone.noteCount <= 0 || t >= length * tone.noteCount) {
         return 0.0f;

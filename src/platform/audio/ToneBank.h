@@ -10,7 +10,7 @@ enum class Waveform : std::uint8_t { Sine, Triangle, Square, Noise };
 
 // The synthesized sound that stands in for a clip: up to eight notes of equal length, each
 // with a short attack and a fading tail.
-struct ToneSpec {
+struct Tone {
     Waveform wave = Waveform::Sine;
     std::array<float, 8> notes{}; // Hz
     int noteCount = 1;
@@ -23,9 +23,9 @@ struct ToneSpec {
 // The tone of a clip name: the same name always gives the same tone. Names that mention music
 // give a slow melody, footsteps a click, cash a bright rising blip, a failure a falling one;
 // any other name a short tune picked from a hash of the name.
-ToneSpec ToneForClip(std::string_view clip);
+Tone ToneForClip(std::string_view clip);
 
 // One sample (-1..1) of the tone `t` seconds after its start; 0 outside the tone.
-float ToneSample(const ToneSpec& tone, double t);
+float ToneSample(const Tone& tone, double t);
 
 } // namespace Platform

@@ -145,8 +145,8 @@ TEST(AudioMixer, ExposedParametersRoundTripAndReachTheSoundsOfTheirGroup) {
 
 TEST(ToneBank, EveryClipHasAFixedAudibleToneThatStaysInRange) {
     for (const char* clip : {"Level1Music", "Footstep", "CashCollect", "LowCash", "SpriteStart", ""}) {
-        const Platform::ToneSpec tone = Platform::ToneForClip(clip);
-        const Platform::ToneSpec again = Platform::ToneForClip(clip);
+        const Platform::Tone tone = Platform::ToneForClip(clip);
+        const Platform::Tone again = Platform::ToneForClip(clip);
         EXPECT_EQ(tone.notes, again.notes) << clip;
         ASSERT_GT(tone.Duration(), 0.0f) << clip;
         float loudest = 0.0f;

@@ -67,6 +67,12 @@ Scene& Engine::CreateScene(std::string name, int buildIndex) {
 }
 
 void Engine::DestroyScene(Scene& scene) {
+    // Objects of the scene already queued for destruction go now with it; marking the roots
+    // keeps OnDestroy hooks from queueing the scene's objects again.
+    std::erase_if(_pendingDestroy, [&](const GameObject* o) { return o->GetScene() == &scene; });
+    for (const auto& root : scene._roots) {
+        root->_destroyPending = true;
+    }
     while (!scene._roots.empty()) {
         DestroyNow(*scene._roots.back());
     }

@@ -22,7 +22,9 @@ class ResourceCache final : public EngineSystem {
 public:
     int Priority() const override { return 1 << 29; }
 
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>, std::less<>> assets;
+    // By the name asked for, and by the file, so two names of one file share one record.
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> byName;
+    std::map<std::pair<std::type_index, std::filesystem::path>, std::shared_ptr<const void>> byFile;
     std::vector<std::pair<std::type_index, std::string>> loading; // to catch assets that contain themselves
     // File name (without .json) -> files below content/assets, built on first need.
     bool indexed = false;
@@ -94,7 +96,7 @@ std::shared_ptr<const void> Resources::LoadErased(const std::type_info& type, st
                                                   MakeFn make) {
     ResourceCache& cache = Engine::Current().System<ResourceCache>();
     std::pair<std::type_index, std::string> key{std::type_index(type), std::string(name)};
-    if (const auto it = cache.assets.find(key); it != cache.assets.end()) {
+    if (const auto it = cache.byName.find(key); it != cache.byName.end()) {
         return it->second;
     }
     if (!ContentPaths::IsSafeName(name)) {
@@ -109,6 +111,11 @@ std::shared_ptr<const void> Resources::LoadErased(const std::type_info& type, st
         throw AssetLoadError({"missing asset '" + std::string(name) + "' (no file " +
                               ContentPaths::Label(ContentPaths::Resolve("assets", name)) + ")"},
                              true);
+    }
+    const std::pair<std::type_index, std::filesystem::path> fileKey{key.first, file.lexically_normal()};
+    if (const auto it = cache.byFile.find(fileKey); it != cache.byFile.end()) {
+        cache.byName.emplace(std::move(key), it->second);
+        return it->second;
     }
     const std::string label = ContentPaths::Label(file);
     if (std::find(cache.loading.begin(), cache.loading.end(), key) != cache.loading.end()) {
@@ -138,7 +145,8 @@ std::shared_ptr<const void> Resources::LoadErased(const std::type_info& type, st
     if (!problems.empty()) {
         throw AssetLoadError(std::move(problems), false);
     }
-    cache.assets.emplace(std::move(key), record);
+    cache.byFile.emplace(fileKey, record);
+    cache.byName.emplace(std::move(key), record);
     return record;
 }
 

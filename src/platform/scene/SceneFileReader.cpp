@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <stdexcept>
 
 namespace Platform::Detail {
@@ -118,9 +119,27 @@ std::string Describe(const json& value) {
 
 bool ParseJsonText(std::string_view text, const std::string& label, json& out,
                    std::vector<std::string>& problems) {
-    try {
-        out = json::parse(text.begin(), text.end(), nullptr, true, true);
+    // The JSON library keeps the last of repeated keys; a repeated key is reported instead, so
+    // no value written in a file is dropped unseen.
+    std::vector<std::set<std::string, std::less<>>> openObjects;
+    bool repeated = false;
+    const auto watchKeys = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            openObjects.emplace_back();
+        } else if (event == json::parse_event_t::object_end && !openObjects.empty()) {
+            openObjects.pop_back();
+        } else if (event == json::parse_event_t::key && !openObjects.empty()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!openObjects.back().insert(key).second) {
+                problems.push_back(label + ": key '" + key + "' appears twice in one object");
+                repeated = true;
+            }
+        }
         return true;
+    };
+    try {
+        out = json::parse(text.begin(), text.end(), watchKeys, true, true);
+        return !repeated;
     } catch (const json::parse_error& e) {
         // e.byte counts the characters read, the offending one included.
         const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());

@@ -98,7 +98,8 @@ public:
 
     std::shared_ptr<SceneOperation> Queue(SceneOperation::Kind kind, int buildIndex, LoadSceneMode mode,
                                           int sceneHandle) {
-        std::shared_ptr<SceneOperation> op(new SceneOperation(kind, buildIndex, mode, Time::FrameCount()));
+        auto op = std::make_shared<SceneOperation>(SceneOperation::Key{}, kind, buildIndex, mode,
+                                                   Time::FrameCount());
         op->_sceneHandle = sceneHandle;
         _pending.push_back(op);
         return op;

@@ -17,8 +17,14 @@ enum class LoadSceneMode {
 
 // One asynchronous load or unload, completed by the frame loop on a later frame.
 class SceneOperation {
+    struct Key {};
+
 public:
     enum class Kind { Load, Unload };
+
+    // Made by the scene manager only (the key is private).
+    SceneOperation(Key, Kind kind, int buildIndex, LoadSceneMode mode, int frame)
+        : _kind(kind), _buildIndex(buildIndex), _mode(mode), _requestFrame(frame) {}
 
     Kind GetKind() const { return _kind; }
     int BuildIndex() const { return _buildIndex; }
@@ -34,8 +40,6 @@ public:
 private:
     friend class SceneManager;
     friend class SceneManagerState;
-    SceneOperation(Kind kind, int buildIndex, LoadSceneMode mode, int frame)
-        : _kind(kind), _buildIndex(buildIndex), _mode(mode), _requestFrame(frame) {}
 
     Kind _kind;
     int _buildIndex;

@@ -111,8 +111,14 @@ public:
         std::vector<std::unique_ptr<GameObject>> roots = SceneFile::Read(file);
         Engine& engine = Engine::Current();
         if (mode == LoadSceneMode::Single) {
-            while (!engine.Scenes().empty()) {
-                Unload(*engine.Scenes().back());
+            std::vector<int> loaded;
+            for (const auto& scene : engine.Scenes()) {
+                loaded.push_back(scene->Handle());
+            }
+            for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+                if (Scene* scene = FindByHandle(*it)) {
+                    Unload(*scene);
+                }
             }
         }
         Scene& scene = engine.CreateScene(file.stem().string(), buildIndex);

@@ -75,19 +75,8 @@ void Engine::DestroyScene(Scene& scene) {
     }
     // Every OnDestroy of the scene runs before any of its objects is freed, so a hook may still
     // reach the scene's other objects.
-    std::vector<GameObject*> stack;
-    for (auto it = scene._roots.rbegin(); it != scene._roots.rend(); ++it) {
-        stack.push_back(it->get());
-    }
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        for (std::size_t i = 0; i < o->_components.size(); ++i) {
-            o->_components[i]->RunDestroy();
-        }
-        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) {
-            stack.push_back(it->get());
-        }
+    for (const auto& root : scene._roots) {
+        RunDestroyHooks(*root);
     }
     while (!scene._roots.empty()) {
         DestroyNow(*scene._roots.back());
@@ -116,19 +105,34 @@ void Engine::SetActiveScene(Scene& scene) {
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
-    const int priority = system->Priority();
+    if (_systemPassDepth > 0) {
+        // Inserting now could shift systems that already ran in this pass; join after it.
+        _pendingSystems.push_back(SystemEntry{type, std::move(system)});
+        return;
+    }
+    InsertSystem(SystemEntry{type, std::move(system)});
+}
+
+void Engine::InsertSystem(SystemEntry entry) {
+    const int priority = entry.system->Priority();
     auto at = std::find_if(_systems.begin(), _systems.end(),
                            [&](const SystemEntry& e) { return e.system->Priority() > priority; });
-    _systems.insert(at, SystemEntry{type, std::move(system)});
+    _systems.insert(at, std::move(entry));
 }
 
 template <class Fn>
 void Engine::ForEachSystem(Fn fn) {
-    // Systems made during the frame join in the next phase.
-    const std::size_t count = _systems.size();
-    for (std::size_t i = 0; i < count && i < _systems.size(); ++i) {
-        EngineSystem& system = *_systems[i].system;
+    ++_systemPassDepth;
+    for (const SystemEntry& entry : _systems) {
+        EngineSystem& system = *entry.system;
         Detail::Guarded([&] { fn(system); });
+    }
+    if (--_systemPassDepth == 0 && !_pendingSystems.empty()) {
+        std::vector<SystemEntry> pending;
+        pending.swap(_pendingSystems);
+        for (SystemEntry& entry : pending) {
+            InsertSystem(std::move(entry));
+        }
     }
 }
 
@@ -202,6 +206,20 @@ void Engine::QueueDestroy(GameObject& object) {
     _pendingDestroy.push_back(&object);
 }
 
+void Engine::RunDestroyHooks(GameObject& object) {
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            o->_components[i]->RunDestroy();
+        }
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+}
+
 void Engine::DestroyNow(GameObject& object) {
     // Every descendant, active or not, in hierarchy order.
     std::vector<GameObject*> all;
@@ -247,6 +265,11 @@ void Engine::RunDestroys() {
             if (!ancestorPending) {
                 roots.push_back(o);
             }
+        }
+        // Every OnDestroy of the batch runs before any of its objects is freed, so a hook may
+        // still reach another object destroyed in the same frame.
+        for (GameObject* o : roots) {
+            RunDestroyHooks(*o);
         }
         for (GameObject* o : roots) {
             DestroyNow(*o);

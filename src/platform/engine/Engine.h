@@ -86,10 +86,8 @@ public:
 
     template <class T>
     T& System() {
-        for (const auto& entry : _systems) {
-            if (entry.type == std::type_index(typeid(T))) {
-                return static_cast<T&>(*entry.system);
-            }
+        if (T* found = FindSystem<T>()) {
+            return *found;
         }
         auto system = std::make_unique<T>();
         T& ref = *system;
@@ -98,9 +96,11 @@ public:
     }
     template <class T>
     T* FindSystem() const {
-        for (const auto& entry : _systems) {
-            if (entry.type == std::type_index(typeid(T))) {
-                return static_cast<T*>(entry.system.get());
+        for (const auto* list : {&_systems, &_pendingSystems}) {
+            for (const auto& entry : *list) {
+                if (entry.type == std::type_index(typeid(T))) {
+                    return static_cast<T*>(entry.system.get());
+                }
             }
         }
         return nullptr;
@@ -118,6 +118,8 @@ private:
     };
 
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    void InsertSystem(SystemEntry entry);
+    void RunDestroyHooks(GameObject& object);
     void Register(Component& component);
     void Unregister(Component& component);
     void QueueDestroy(GameObject& object);
@@ -138,6 +140,9 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;
     std::vector<SystemEntry> _systems;
+    // Systems made while a pass over the systems runs; they join when it ends.
+    std::vector<SystemEntry> _pendingSystems;
+    int _systemPassDepth = 0;
     // Every live component in registration order; destroyed ones leave a null until compaction.
     std::vector<Component*> _components;
     std::size_t _liveComponents = 0;

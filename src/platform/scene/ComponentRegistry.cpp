@@ -1,7 +1,19 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Shape.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 #include <stdexcept>
 
@@ -12,8 +24,22 @@ ComponentRegistry& ComponentRegistry::Instance() {
     return registry;
 }
 
+// Every component of the platform that scene files may name.
 ComponentRegistry::ComponentRegistry() {
     Register<Shape>("Shape");
+    Register<Animator>("Animator");
+    Register<AudioSource>("AudioSource");
+    Register<AudioMixer>("AudioMixer");
+    Register<ParticleSystem>("ParticleSystem");
+    Register<ParticleAttractor>("ParticleAttractor");
+    Register<NavMeshAgent>("NavMeshAgent");
+    Register<Camera>("Camera");
+    Register<Canvas>("Canvas");
+    Register<RectTransform>("RectTransform");
+    Register<Button>("Button");
+    Register<Image>("Image");
+    Register<Text>("Text");
+    Register<Slider>("Slider");
 }
 
 void ComponentRegistry::Add(Entry entry) {

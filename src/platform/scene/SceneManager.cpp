@@ -1,5 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
+#include "platform/nav/NavigationSystem.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guard.h"
 #include "platform/log/Log.h"
@@ -130,6 +132,8 @@ public:
     }
 
     void Announce(Scene& scene, LoadSceneMode mode) {
+        // The walkable floors and walls of every loaded scene make one navigation mesh.
+        Navigation::Rebuild();
         Raise(loadedHooks, scene);
         Raise(sceneLoaded, scene, mode);
     }

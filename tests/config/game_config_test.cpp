@@ -1,0 +1,71 @@
+#include "config/GameConfig.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/resources/ContentError.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameConfigTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _content =
+            fs::temp_directory_path() /
+            ("hotel-config-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_content);
+        fs::create_directories(_content / "assets");
+    }
+    void TearDown() override { fs::remove_all(_content); }
+
+    void WriteAsset(const std::string& text) {
+        std::ofstream(_content / "assets" / "GameConfig.json") << text;
+    }
+
+    fs::path _content;
+};
+
+TEST_F(GameConfigTest, FieldsTheAssetLeavesOutKeepTheCodeDefaults) {
+    WriteAsset(
+        R"({"DefaultCash": 100, "Hotels": [{"SceneIndex": 1, "Icon": "Hotel1Icon", "Label": "Seaside"}]})");
+    Platform::Engine engine({.contentDir = _content});
+    const auto config = Game::Config::GameConfig::Load();
+    EXPECT_EQ(config->DefaultCash, 100);
+    EXPECT_EQ(config->DefaultHotel, 0);
+    EXPECT_EQ(config->ToiletVisitsCountMax, 0);
+    EXPECT_FLOAT_EQ(config->CashPileRadius, 1.0f);
+    EXPECT_FLOAT_EQ(config->ReceptionItemRadius, 0.75f);
+    EXPECT_FLOAT_EQ(config->ToiletItemRadius, 0.5f);
+    EXPECT_FLOAT_EQ(config->ToiletPaperFlyTime, 0.3f);
+    EXPECT_EQ(config->PlayerInventoriesMax, 3);
+    EXPECT_FLOAT_EQ(config->EntityRadius, 3.0f);
+    EXPECT_FLOAT_EQ(config->PlayerWalkSpeed, 4.0f);
+    EXPECT_FLOAT_EQ(config->PlayerRotationSpeed, 10.0f);
+    EXPECT_FLOAT_EQ(config->CustomerWalkSpeed, 3.0f);
+    EXPECT_FLOAT_EQ(config->SplashScreenDuration, 1.0f);
+    ASSERT_EQ(config->Hotels.size(), 1u);
+    EXPECT_EQ(config->Hotels[0].Label, "Seaside");
+    EXPECT_EQ(Game::Config::GameConfig::Load(), config) << "loaded once, then cached";
+}
+
+TEST_F(GameConfigTest, AMissingOrMistypedAssetIsAClearError) {
+    {
+        Platform::Engine engine({.contentDir = _content});
+        EXPECT_THROW(Game::Config::GameConfig::Load(), Platform::ContentError);
+    }
+    WriteAsset(R"({"PlayerWalkSpeed": "fast"})");
+    Platform::Engine engine({.contentDir = _content});
+    try {
+        Game::Config::GameConfig::Load();
+        FAIL() << "a string for a float must be refused";
+    } catch (const Platform::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("PlayerWalkSpeed"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace

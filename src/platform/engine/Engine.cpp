@@ -67,6 +67,28 @@ Scene& Engine::CreateScene(std::string name, int buildIndex) {
 }
 
 void Engine::DestroyScene(Scene& scene) {
+    // Objects of the scene already queued for destruction go now with it; marking the roots
+    // keeps OnDestroy hooks from queueing the scene's objects again.
+    std::erase_if(_pendingDestroy, [&](const GameObject* o) { return o->GetScene() == &scene; });
+    for (const auto& root : scene._roots) {
+        root->_destroyPending = true;
+    }
+    // Every OnDestroy of the scene runs before any of its objects is freed, so a hook may still
+    // reach the scene's other objects.
+    std::vector<GameObject*> stack;
+    for (auto it = scene._roots.rbegin(); it != scene._roots.rend(); ++it) {
+        stack.push_back(it->get());
+    }
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            o->_components[i]->RunDestroy();
+        }
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
     while (!scene._roots.empty()) {
         DestroyNow(*scene._roots.back());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,15 @@ public:
     // The designer fields of this component, by their exact names, for the scene loader.
     virtual void Fields(FieldVisitor&) {}
 
+    // Expires when the component is deleted. Services that refer to a component without owning
+    // it (tweens, routines) keep this to notice that it is gone before touching it.
+    std::weak_ptr<const void> LifeToken() {
+        if (!_lifeToken) {
+            _lifeToken = std::make_shared<char>('\0');
+        }
+        return _lifeToken;
+    }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -68,6 +78,7 @@ private:
     bool _started = false;
     bool _destroyed = false;
     std::size_t _slot = static_cast<std::size_t>(-1); // index in the engine's update list
+    std::shared_ptr<const void> _lifeToken;           // made on the first LifeToken() call
 };
 
 } // namespace Platform

@@ -186,3 +186,6 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
 }
 
 } // namespace Platform
+
+// Resources defines LoadAssetErased, so every asset field finds its loader.
+#include "platform/resources/Resources.h"

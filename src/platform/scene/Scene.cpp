@@ -37,6 +37,25 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
     return ref;
 }
 
+void Scene::AddRoots(std::vector<std::unique_ptr<GameObject>> roots) {
+    for (const auto& root : roots) {
+        if (root->_live) {
+            throw std::logic_error("Scene::AddRoots: '" + root->Name() + "' is already in a scene");
+        }
+    }
+    std::vector<GameObject*> affected;
+    for (auto& root : roots) {
+        GameObject& ref = *root;
+        ref._parent = nullptr;
+        _roots.push_back(std::move(root));
+        ref.SetLiveRecursive(this, true);
+        if (ref.ActiveSelf()) {
+            ref.CollectActivation(true, affected);
+        }
+    }
+    Engine::Current().Activate(affected, true);
+}
+
 GameObject* Scene::FindRoot(std::string_view name) const {
     for (const auto& r : _roots) {
         if (r->Name() == name) {

@@ -28,6 +28,9 @@ public:
     // Makes a detached tree a live root of this scene: Awake for every active component of the
     // tree, then OnEnable; Start follows before their first Update.
     GameObject& AddRoot(std::unique_ptr<GameObject> root);
+    // Makes several detached trees live roots at once, as a loaded scene: Awake runs for every
+    // active component of all of them before any OnEnable.
+    void AddRoots(std::vector<std::unique_ptr<GameObject>> roots);
     GameObject* FindRoot(std::string_view name) const;
 
 private:

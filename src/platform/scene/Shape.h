@@ -15,7 +15,7 @@ struct EnumTraits<ShapeKind> {
 };
 
 // A solid for drawing and for the navigation mesh, centred on its object's position and
-// turned and scaled with it. `Size` is the box's extents, or the cylinder's and capsule's
+// turned and scaled with it. `Size` is the box's full edge lengths, or the cylinder's and capsule's
 // diameter (x, z) and height (y). A walkable shape's top face is floor; an obstacle shape
 // blocks walking while its object is active.
 class Shape : public Component {

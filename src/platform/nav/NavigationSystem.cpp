@@ -1,0 +1,298 @@
+#include "platform/nav/NavigationSystem.h"
+
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Shape.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Platform {
+
+namespace {
+
+constexpr int DiskSegments = 16;
+
+bool PendingDestroy(const GameObject& object) {
+    for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (o->IsDestroyed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Of a solid's faces, keeps the one whose outward normal points most upward.
+struct UpmostFace {
+    std::array<glm::vec3, DiskSegments> corners{};
+    std::size_t count = 0;
+    float up = -2.0f;
+
+    template <std::size_t N>
+    void Offer(const std::array<glm::vec3, N>& face, std::size_t n, const glm::vec3& solidCenter) {
+        glm::vec3 faceCenter(0.0f);
+        for (std::size_t i = 0; i < n; ++i) {
+            faceCenter += face[i];
+        }
+        faceCenter /= static_cast<float>(n);
+        glm::vec3 normal = glm::cross(face[1] - face[0], face[2] - face[0]);
+        if (glm::dot(normal, faceCenter - solidCenter) < 0.0f) {
+            normal = -normal;
+        }
+        const float length = glm::length(normal);
+        if (!(length > 1e-8f)) {
+            return;
+        }
+        const float faceUp = normal.y / length;
+        if (faceUp > up) {
+            up = faceUp;
+            count = n;
+            std::copy_n(face.begin(), n, corners.begin());
+        }
+    }
+};
+
+// The walkable top of a shape in world space: the box face, or the cylinder end, that faces
+// most upward. Capsules are taken as cylinders.
+void AddWalkableTop(const Shape& shape, NavMeshGeometry& geometry) {
+    const glm::mat4 m = shape.transform().LocalToWorldMatrix();
+    const auto world = [&m](const glm::vec3& p) { return glm::vec3(m * glm::vec4(p, 1.0f)); };
+    const glm::vec3 h = 0.5f * glm::abs(shape.Size);
+    const glm::vec3 center = world(glm::vec3(0.0f));
+    UpmostFace best;
+    if (shape.Kind == ShapeKind::Box) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            for (const float side : {1.0f, -1.0f}) {
+                std::array<glm::vec3, 4> face{};
+                const float su[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
+                const float sv[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
+                for (std::size_t k = 0; k < 4; ++k) {
+                    glm::vec3 local(0.0f);
+                    local[axis] = side * h[axis];
+                    local[u] = su[k] * h[u];
+                    local[v] = sv[k] * h[v];
+                    face[k] = world(local);
+                }
+                best.Offer(face, 4, center);
+            }
+        }
+    } else {
+        for (const float side : {1.0f, -1.0f}) {
+            std::array<glm::vec3, DiskSegments> disk{};
+            for (std::size_t k = 0; k < DiskSegments; ++k) {
+                const float a =
+                    2.0f * glm::pi<float>() * static_cast<float>(k) / static_cast<float>(DiskSegments);
+                disk[k] = world({h.x * std::cos(a), side * h.y, h.z * std::sin(a)});
+            }
+            best.Offer(disk, DiskSegments, center);
+        }
+    }
+    if (best.count >= 3) {
+        geometry.AddConvexPolygon(std::span<const glm::vec3>(best.corners.data(), best.count));
+    }
+}
+
+// A wall as the mesh blocks it: centred on its object, sized by its world scale, turned by the
+// object's yaw.
+NavObstacleShape ObstacleOf(const Shape& shape) {
+    const Transform& t = shape.transform();
+    const glm::vec3 half = 0.5f * glm::abs(shape.Size * t.LossyScale());
+    const glm::quat rotation = t.Rotation();
+    const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    float yaw = 0.0f;
+    if (forward.x * forward.x + forward.z * forward.z > 1e-6f) {
+        yaw = std::atan2(forward.x, forward.z);
+    } else {
+        const glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+        yaw = std::atan2(-right.z, right.x);
+    }
+    NavObstacleShape out;
+    out.Center = t.Position();
+    if (shape.Kind == ShapeKind::Box) {
+        out.ShapeKind = NavObstacleShape::Kind::Box;
+        out.HalfExtents = half;
+        out.Yaw = yaw;
+    } else {
+        out.ShapeKind = NavObstacleShape::Kind::Cylinder;
+        out.HalfExtents = {std::max(half.x, half.z), half.y, std::max(half.x, half.z)};
+    }
+    return out;
+}
+
+} // namespace
+
+NavMeshObstacleLink::~NavMeshObstacleLink() {
+    if (_system != nullptr) {
+        _system->Forget(*this);
+    }
+}
+
+NavigationSystem::NavigationSystem() : _mesh(std::make_unique<NavMesh>(_settings)) {
+    _agents.reserve(256);
+}
+
+NavigationSystem::~NavigationSystem() {
+    DetachLinks();
+    for (NavMeshAgent* agent : _agents) {
+        agent->_system = nullptr;
+        agent->ClearPath();
+    }
+}
+
+void NavigationSystem::DetachLinks() {
+    for (NavMeshObstacleLink* link : _links) {
+        link->_system = nullptr;
+    }
+    _links.clear();
+    _obstacles.clear();
+}
+
+bool NavigationSystem::Rebuild() {
+    DetachLinks();
+    _mesh = std::make_unique<NavMesh>(_settings);
+
+    std::vector<Shape*> shapes;
+    const Engine* engine = Engine::TryCurrent();
+    if (engine != nullptr) {
+        for (const auto& scene : engine->Scenes()) {
+            for (GameObject* root : scene->RootObjects()) {
+                root->GetComponentsInChildren(shapes, true);
+            }
+        }
+    }
+    NavMeshGeometry geometry;
+    int pieces = 0;
+    for (Shape* shape : shapes) {
+        if (PendingDestroy(shape->gameObject())) {
+            continue;
+        }
+        if (shape->Walkable) {
+            AddWalkableTop(*shape, geometry);
+        }
+        if (shape->Obstacle) {
+            // Room for every wall to stand at once, twice over in case walls move or grow.
+            pieces += 2 * _mesh->PieceCount(ObstacleOf(*shape));
+        }
+    }
+    const bool built = _mesh->Build(geometry, pieces);
+    if (built) {
+        for (Shape* shape : shapes) {
+            if (!shape->Obstacle || PendingDestroy(shape->gameObject())) {
+                continue;
+            }
+            GameObject& object = shape->gameObject();
+            NavMeshObstacleLink* link = object.GetComponent<NavMeshObstacleLink>();
+            if (link == nullptr) {
+                link = &object.AddComponent<NavMeshObstacleLink>();
+            }
+            if (link->_system != this) {
+                link->_system = this;
+                _links.push_back(link);
+            }
+            _obstacles.push_back(ObstacleEntry{shape, link, NavMesh::NoObstacle});
+        }
+        SyncObstacles();
+    }
+    ReplanAgents();
+    return built;
+}
+
+int NavigationSystem::ActiveObstacleCount() const {
+    return static_cast<int>(std::count_if(_obstacles.begin(), _obstacles.end(), [](const ObstacleEntry& e) {
+        return e.id != NavMesh::NoObstacle;
+    }));
+}
+
+bool NavigationSystem::SyncObstacles() {
+    for (ObstacleEntry& entry : _obstacles) {
+        const bool wanted = entry.shape != nullptr && entry.shape->IsActiveAndEnabled();
+        const bool standing = entry.id != NavMesh::NoObstacle;
+        if (wanted == standing) {
+            continue;
+        }
+        if (wanted) {
+            entry.id = _mesh->AddObstacle(ObstacleOf(*entry.shape));
+        } else {
+            _mesh->RemoveObstacle(entry.id);
+            entry.id = NavMesh::NoObstacle;
+        }
+    }
+    return _mesh->ApplyObstacleChanges();
+}
+
+void NavigationSystem::ReplanAgents() {
+    for (NavMeshAgent* agent : _agents) {
+        agent->Replan();
+    }
+}
+
+void NavigationSystem::Update() {
+    if (!_obstacles.empty() && SyncObstacles()) {
+        ReplanAgents();
+    }
+    const float dt = Time::DeltaTime();
+    for (NavMeshAgent* agent : _agents) {
+        agent->Advance(dt);
+    }
+}
+
+void NavigationSystem::Register(NavMeshAgent& agent) {
+    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) {
+        _agents.push_back(&agent);
+    }
+}
+
+void NavigationSystem::Unregister(NavMeshAgent& agent) {
+    const auto it = std::find(_agents.begin(), _agents.end(), &agent);
+    if (it != _agents.end()) {
+        _agents.erase(it);
+    }
+}
+
+void NavigationSystem::Forget(NavMeshObstacleLink& link) {
+    // The object goes: its obstacles come down at the next update, and it is not looked at again.
+    for (ObstacleEntry& entry : _obstacles) {
+        if (entry.link == &link) {
+            entry.link = nullptr;
+            entry.shape = nullptr;
+            _mesh->RemoveObstacle(entry.id);
+            entry.id = NavMesh::NoObstacle;
+        }
+    }
+    const auto it = std::find(_links.begin(), _links.end(), &link);
+    if (it != _links.end()) {
+        _links.erase(it);
+    }
+}
+
+glm::vec3 NavigationSystem::Move(const glm::vec3& from, const glm::vec3& delta) const {
+    return _mesh->Empty() ? from + delta : _mesh->MoveAlongSurface(from, delta);
+}
+
+std::optional<glm::vec3> NavigationSystem::SamplePosition(const glm::vec3& point, float maxDistance) const {
+    return _mesh->SamplePosition(point, maxDistance);
+}
+
+NavigationSystem& Navigation::System() {
+    return Engine::Current().System<NavigationSystem>();
+}
+
+bool Navigation::Rebuild() {
+    return System().Rebuild();
+}
+
+glm::vec3 Navigation::Move(const glm::vec3& from, const glm::vec3& delta) {
+    return System().Move(from, delta);
+}
+
+std::optional<glm::vec3> Navigation::SamplePosition(const glm::vec3& point, float maxDistance) {
+    return System().SamplePosition(point, maxDistance);
+}
+
+} // namespace Platform

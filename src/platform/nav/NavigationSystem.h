@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/scene/Component.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Platform {
+
+class NavMeshAgent;
+class NavigationSystem;
+class Shape;
+
+// Put by the navigation system on every object that carries an obstacle shape, so that the
+// system hears of the object's destruction. It has no designer fields and is not saved.
+class NavMeshObstacleLink final : public Component {
+public:
+    NavMeshObstacleLink() = default;
+    ~NavMeshObstacleLink() override;
+
+private:
+    friend class NavigationSystem;
+    NavigationSystem* _system = nullptr;
+};
+
+// Holds the navigation mesh of the loaded scenes and walks the agents. Walkable shapes
+// (active or not) make the floor; obstacle shapes block it while they are active and enabled,
+// checked every frame. Agents move after the components' Update, by the scaled frame time.
+class NavigationSystem final : public EngineSystem {
+public:
+    NavigationSystem();
+    ~NavigationSystem() override;
+    NavigationSystem(const NavigationSystem&) = delete;
+    NavigationSystem& operator=(const NavigationSystem&) = delete;
+
+    int Priority() const override { return 300; }
+    void Update() override;
+
+    const NavMeshSettings& Settings() const { return _settings; }
+    // Used by the next Rebuild.
+    void SetSettings(const NavMeshSettings& settings) { _settings = settings; }
+
+    // Builds the mesh from the shapes of every loaded scene and re-plans walking agents.
+    // False when nothing is walkable (the mesh is then empty).
+    bool Rebuild();
+    bool HasMesh() const { return !_mesh->Empty(); }
+    NavMesh& Mesh() { return *_mesh; }
+    const NavMesh& Mesh() const { return *_mesh; }
+    // Obstacle shapes found by the last Rebuild, and how many of them block now.
+    int ObstacleCount() const { return static_cast<int>(_obstacles.size()); }
+    int ActiveObstacleCount() const;
+
+    // Keeps a directly moved character on the mesh: the position after moving by `delta`,
+    // slid along walls and obstacles. Without a mesh it moves freely.
+    glm::vec3 Move(const glm::vec3& from, const glm::vec3& delta) const;
+    std::optional<glm::vec3> SamplePosition(const glm::vec3& point, float maxDistance) const;
+
+private:
+    friend class NavMeshAgent;
+    friend class NavMeshObstacleLink;
+
+    struct ObstacleEntry {
+        Shape* shape = nullptr; // null once its object is destroyed
+        NavMeshObstacleLink* link = nullptr;
+        NavMesh::ObstacleId id = NavMesh::NoObstacle;
+    };
+
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+    void Forget(NavMeshObstacleLink& link);
+    void DetachLinks();
+    // Adds and removes obstacles whose shapes changed state; true when the mesh changed.
+    bool SyncObstacles();
+    void ReplanAgents();
+
+    NavMeshSettings _settings;
+    std::unique_ptr<NavMesh> _mesh;
+    std::vector<ObstacleEntry> _obstacles;
+    std::vector<NavMeshObstacleLink*> _links;
+    std::vector<NavMeshAgent*> _agents;
+};
+
+// The navigation system of the running engine.
+class Navigation {
+public:
+    static NavigationSystem& System();
+    // Called after a scene loads (and by tests that build scenes in code).
+    static bool Rebuild();
+    static glm::vec3 Move(const glm::vec3& from, const glm::vec3& delta);
+    static std::optional<glm::vec3> SamplePosition(const glm::vec3& point, float maxDistance);
+};
+
+} // namespace Platform

@@ -10,9 +10,11 @@
 namespace Game::Level {
 
 // An area of the hotel floor on the scene. So far it holds the area's configuration record; its
-// other designer fields, and the visit of them all, come with the area's behaviour.
+// other designer fields come with the area's behaviour.
 class AreaView : public Platform::Component {
 public:
+    void Fields(Platform::FieldVisitor& f) override { f("_config", _config); }
+
     // Throws std::logic_error when the view was given no configuration.
     const Game::Config::AreaConfig& Config() const {
         if (!_config) {

@@ -1,0 +1,157 @@
+#include "domain/GameModel.h"
+
+#include "platform/analytics/Analytics.h"
+#include "platform/log/Log.h"
+#include "platform/storage/Json.h"
+#include "platform/storage/KeyValueStore.h"
+
+#include <exception>
+
+namespace Game::Domain {
+
+namespace {
+
+Platform::KeyValueStore& Store() {
+    return Platform::KeyValueStore::Current();
+}
+
+std::string Key(std::string_view prefix, std::string_view id) {
+    std::string key;
+    key.reserve(prefix.size() + id.size());
+    key.append(prefix).append(id);
+    return key;
+}
+
+std::string HotelKey(std::string_view prefix, int hotel) {
+    return Key(prefix, std::to_string(hotel));
+}
+
+// A failed flush leaves the change pending in the store, so the next flush writes it; the game
+// goes on and the failure is reported.
+void Flush() {
+    try {
+        Store().Flush();
+    } catch (const Platform::StoreError& error) {
+        Platform::Log::Error(std::string("Saving failed: ") + error.what());
+    }
+}
+
+void SaveInt(const std::string& key, int value) {
+    Store().SetInt(key, value);
+    Flush();
+}
+
+} // namespace
+
+GameModel GameModel::Load(const Config::GameConfig& config) {
+    const std::string text = Store().GetString(ModelKey, "");
+    Platform::Log::Info(text);
+
+    GameModel model;
+    model.Prepare(config);
+    if (text.empty()) {
+        return model;
+    }
+    try {
+        // Reading changes nothing when it fails, and leaves members the text lacks as prepared.
+        Platform::Json::FromJson(text, model);
+    } catch (const std::exception& error) {
+        Platform::Log::Exception(error);
+        // The unreadable text stays in the store until the next save of the model overwrites it;
+        // keeping a copy aside means it is never lost.
+        Store().SetString(UnreadableModelKey, text);
+        Flush();
+    }
+    return model;
+}
+
+void GameModel::Prepare(const Config::GameConfig& config) {
+    Cash = config.DefaultCash;
+    Hotel = config.DefaultHotel;
+}
+
+void GameModel::Save() const {
+    Store().SetString(ModelKey, Platform::Json::ToJson(*this));
+    Flush();
+}
+
+void GameModel::Remove() const {
+    Store().DeleteKey(ModelKey);
+    Flush();
+}
+
+std::string GameModel::GenerateEntityID(int hotel, EntityType type, int number) {
+    return "Hotel" + std::to_string(hotel) + ToString(type) + std::to_string(number);
+}
+
+int GameModel::LoadLvl() const {
+    return Store().GetInt(HotelKey("HotelLvl", Hotel), 1);
+}
+
+void GameModel::SaveLvl(int lvl) const {
+    SaveInt(HotelKey("HotelLvl", Hotel), lvl);
+}
+
+int GameModel::LoadProgress() const {
+    return Store().GetInt(HotelKey("HotelProgress", Hotel), 0);
+}
+
+void GameModel::SaveProgress(int progress) const {
+    SaveInt(HotelKey("HotelProgress", Hotel), progress);
+}
+
+bool GameModel::LoadPlaceIsPurchased(std::string_view id) const {
+    const bool boughtFromStart = id == GenerateEntityID(Hotel, EntityType::Room, 0) ||
+                                 id == GenerateEntityID(Hotel, EntityType::Area, 1);
+    const int stored = Store().GetInt(Key("IsPurchased", id), 0);
+    return boughtFromStart || stored == 1;
+}
+
+void GameModel::SavePlaceIsPurchased(std::string_view id) const {
+    const std::string key = Key("IsPurchased", id);
+    SaveInt(key, 1);
+    Platform::Analytics::Send(key);
+}
+
+int GameModel::LoadPlaceLvl(std::string_view id) const {
+    return Store().GetInt(Key("Lvl", id), 0);
+}
+
+void GameModel::SavePlaceLvl(std::string_view id, int lvl) const {
+    SaveInt(Key("Lvl", id), lvl);
+    Platform::Analytics::Send(std::string(id) + "Lvl" + std::to_string(lvl));
+}
+
+bool GameModel::LoadPlaceIsUsed(std::string_view id) const {
+    return Store().GetInt(Key("IsUsed", id), 0) == 1;
+}
+
+void GameModel::SavePlaceIsUsed(std::string_view id, bool isUsed) const {
+    SaveInt(Key("IsUsed", id), isUsed ? 1 : 0);
+}
+
+int GameModel::LoadPlaceVisualIndex(std::string_view id) const {
+    return Store().GetInt(Key("VisualIndex", id), 0);
+}
+
+void GameModel::SavePlaceVisualIndex(std::string_view id, int visualIndex) const {
+    SaveInt(Key("VisualIndex", id), visualIndex);
+}
+
+int GameModel::LoadPlaceCash(std::string_view id) const {
+    return Store().GetInt(Key("Cash", id), 0);
+}
+
+void GameModel::SavePlaceCash(std::string_view id, int cash) const {
+    SaveInt(Key("Cash", id), cash);
+}
+
+int GameModel::LoadVisitsCount(std::string_view id) const {
+    return Store().GetInt(Key("VisitsCount", id), 0);
+}
+
+void GameModel::SaveVisitsCount(std::string_view id, int numberOfVisits) const {
+    SaveInt(Key("VisitsCount", id), numberOfVisits);
+}
+
+} // namespace Game::Domain

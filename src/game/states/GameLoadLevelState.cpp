@@ -67,6 +67,7 @@ void GameLoadLevelState::UnloadHotelScenes(int sceneCount) {
 }
 
 void GameLoadLevelState::OnSceneLoaded(Platform::Scene& scene, Platform::LoadSceneMode /*mode*/) {
+    // Only the hotel asked for starts the play; any other scene loading meanwhile is left alone.
     if (scene.BuildIndex() != _hotel) {
         return;
     }

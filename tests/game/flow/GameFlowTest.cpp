@@ -174,6 +174,12 @@ TEST_F(GameFlowTest, AHotelWithoutARootLevelViewIsReportedAndNotPlayed) {
                              "root object; the hotel cannot be played"));
     EXPECT_THAT(FindAll<Game::Level::PlayerView>(), IsEmpty());
     EXPECT_THROW(game.Get<Game::GameManager>(), Injection::TypeNotFoundError);
+
+    // Another hotel's scene arriving meanwhile is not taken for the one asked for.
+    Platform::SceneManager::LoadSceneAsync(1, Platform::LoadSceneMode::Additive);
+    game.Step(3);
+    EXPECT_THAT(LoadedScenes(), ElementsAre(0, 3, 1));
+    EXPECT_TRUE(game.IsIn<GameLoadLevelState>());
 }
 
 struct EntryCase {

@@ -5,11 +5,9 @@
 #include "level/player/PlayerView.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "services/AdsController.h"
-#include "ui/audio/AudioController.h"
-#include "ui/camera/CameraController.h"
+#include "ui/UiComponents.h"
 #include "ui/hud/ComponentPoolFactory.h"
 #include "ui/hud/GameView.h"
-#include "ui/joystick/Joystick.h"
 #include "ui/screens/gameplay/GamePlayHudView.h"
 #include "ui/screens/splash/SplashScreenHudView.h"
 #include "ui/widgets/TutorialsHudView.h"
@@ -17,13 +15,11 @@
 namespace Game {
 
 void RegisterGameComponents() {
+    UI::RegisterUiComponents();
     Platform::ComponentRegistry& registry = Platform::ComponentRegistry::Instance();
     registry.Register<GameStartBehaviour>("GameStartBehaviour");
     registry.Register<UI::GameView>("GameView");
     registry.Register<UI::ComponentPoolFactory>("ComponentPoolFactory");
-    registry.Register<UI::CameraController>("CameraController");
-    registry.Register<UI::Joystick>("Joystick");
-    registry.Register<UI::AudioController>("AudioController");
     registry.Register<UI::TutorialsHudView>("TutorialsHudView");
     registry.Register<UI::SplashScreenHudView>("SplashScreenHudView");
     registry.Register<UI::GamePlayHudView>("GamePlayHudView");

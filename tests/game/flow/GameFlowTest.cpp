@@ -99,6 +99,7 @@ TEST_F(GameFlowTest, BootsThroughInitializeAndLoadIntoPlay) {
 
     auto& gameView = game.Get<Game::UI::GameView>();
     EXPECT_TRUE(gameView.CameraController->Enabled());
+    EXPECT_EQ(gameView.CameraController->Target(), &players[0]->transform());
     EXPECT_TRUE(gameView.Joystick->Enabled());
     const Platform::AudioSource& music = *RootLevelView(1)->MusicSource();
     EXPECT_EQ(music.Clip, "Hotel1MusicLvl1");
@@ -117,6 +118,8 @@ TEST_F(GameFlowTest, BootsThroughInitializeAndLoadIntoPlay) {
     EXPECT_TRUE(game.StepUntil([&] { return !splash.ActiveSelf(); }, 60));
     EXPECT_GE(Platform::Time::FrameCount(), 60);
     EXPECT_THAT(probe.contextSet, ElementsAre(false));
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
 }
 
 TEST_F(GameFlowTest, TheFrameLoopDrivesTheTimer) {
@@ -271,6 +274,7 @@ TEST_F(GameFlowTest, EnteringAnotherHotelReusesThePlayStateAndLeavesNothingOfThe
     const std::vector<Game::Level::PlayerView*> players = FindAll<Game::Level::PlayerView>();
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(&play->Player()->View(), players[0]);
+    EXPECT_EQ(gameView.CameraController->Target(), &players[0]->transform());
     Game::GameManager& manager = game.Get<Game::GameManager>();
     EXPECT_EQ(&manager, play->Manager());
     EXPECT_EQ(manager.Player, play->Player());

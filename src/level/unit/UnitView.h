@@ -4,6 +4,7 @@
 #include "level/unit/DialogueHolder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Transform.h"
 
 #include <glm/glm.hpp>
 
@@ -13,7 +14,7 @@ class Canvas;
 class NavMeshAgent;
 class ParticleSystem;
 class Text;
-class Transform;
+
 } // namespace Platform
 
 namespace Game::Level {

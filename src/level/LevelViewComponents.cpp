@@ -1,6 +1,7 @@
 #include "level/LevelViewComponents.h"
 
 #include "level/area/NavigationElement.h"
+#include "level/cash/CashModuleView.h"
 #include "level/cash/CashPileView.h"
 #include "level/cash/CashView.h"
 #include "level/cleaner/CleanerUnitView.h"
@@ -12,8 +13,10 @@
 #include "level/reception/RouteView.h"
 #include "level/unit/UnitView.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/notifications/UINotificationModuleView.h"
 #include "ui/notifications/UINotificationView.h"
 #include "ui/sprites/SpriteView.h"
+#include "ui/sprites/UISpritesModuleView.h"
 
 namespace Game::Level {
 
@@ -30,9 +33,12 @@ void RegisterLevelViewComponents() {
     registry.Register<CleanerUnitView>("CleanerUnitView");
     registry.Register<CashPileView>("CashPileView");
     registry.Register<CashView>("CashView");
+    registry.Register<CashModuleView>("CashModuleView");
     registry.Register<InventoryView>("InventoryView");
     registry.Register<UI::SpriteView>("SpriteView");
     registry.Register<UI::UINotificationView>("UINotificationView");
+    registry.Register<UI::UISpritesModuleView>("UISpritesModuleView");
+    registry.Register<UI::UINotificationModuleView>("UINotificationModuleView");
 }
 
 } // namespace Game::Level

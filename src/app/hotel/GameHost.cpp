@@ -209,7 +209,6 @@ void Session::DrawOverlays() {
         ImGui::SetNextWindowSize(io.DisplaySize);
         ImGui::Begin(_problem->content ? "The game content cannot be used" : "The game cannot go on", nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
-        ImGui::SetWindowFontScale(0.5f);
         for (const std::string& line : _problem->lines) {
             ImGui::TextWrapped("%s", line.c_str());
         }
@@ -244,6 +243,7 @@ void Session::PaceFrame(std::uint64_t frameStart) {
 
 int Session::Loop() {
     int framesStepped = 0;
+    int problemFrames = 0;
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (_running) {
@@ -264,7 +264,9 @@ int Session::Loop() {
         }
         Draw();
 
-        const bool done = _problem || (_options.frames > 0 && framesStepped >= _options.frames);
+        // A new ImGui window shows from its second frame on: give the problem report a few.
+        problemFrames += _problem ? 1 : 0;
+        const bool done = problemFrames >= 3 || (_options.frames > 0 && framesStepped >= _options.frames);
         if (Screenshotting() && done) {
             const std::string error = Render::SaveScreenshot(_options.screenshot, _pixelSize.x, _pixelSize.y);
             if (!error.empty()) {

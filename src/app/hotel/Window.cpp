@@ -94,13 +94,14 @@ Gui::Gui(const Window& window) {
     ImGui::StyleColorsDark();
 
     // Baked large so that big labels stay sharp; smaller sizes are scaled down from it.
+    constexpr float BakedSize = 40.0f;
     constexpr std::array<const char*, 3> fonts = {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
         "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"};
     for (const char* path : fonts) {
         std::error_code error;
         if (std::filesystem::is_regular_file(path, error)) {
-            _font = io.Fonts->AddFontFromFileTTF(path, 40.0f);
+            _font = io.Fonts->AddFontFromFileTTF(path, BakedSize);
             if (_font != nullptr) {
                 break;
             }
@@ -108,11 +109,18 @@ Gui::Gui(const Window& window) {
     }
     if (_font == nullptr) {
         _font = io.Fonts->AddFontDefault();
+    } else {
+        // ImGui's own windows (the problem report) read at about 18 px.
+        io.FontGlobalScale = 18.0f / BakedSize;
     }
-    if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), SDL_GL_GetCurrentContext()) ||
-        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), SDL_GL_GetCurrentContext())) {
         ImGui::DestroyContext();
-        throw std::runtime_error("cannot start the screen drawing (Dear ImGui)");
+        throw std::runtime_error("cannot start the screen drawing (Dear ImGui on SDL)");
+    }
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        throw std::runtime_error("cannot start the screen drawing (Dear ImGui on OpenGL)");
     }
 }
 

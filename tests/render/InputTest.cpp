@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "render/RenderFixture.h"
 #include "render/input/KeyStick.h"
@@ -249,6 +250,31 @@ TEST_F(PointerBridgeTest, DisablingLiftsEverythingAndIgnoresInputUntilEnabled) {
     Frame();
     EXPECT_TRUE(Events().IsPointerDown(0));
     EXPECT_FALSE(Events().IsPointerDown(1));
+}
+
+TEST_F(PointerBridgeTest, AMouseClickInTheWindowClicksTheButtonUnderIt) {
+    // A 100 x 100 button at the top-left corner of a 540 x 960 screen.
+    Load(
+        R"({ "objects": [ { "name": "HUD", "components": [ { "type": "Canvas" }, { "type": "RectTransform" } ],
+      "children": [ { "name": "Play", "components": [
+        { "type": "RectTransform", "fields": { "AnchorMin": [0, 1], "AnchorMax": [0, 1], "Pivot": [0, 1],
+                                               "SizeDelta": [100, 100] } },
+        { "type": "Image" }, { "type": "Button" } ] } ] } ] })");
+    auto* button = Find("HUD/Play").GetComponent<Platform::Button>();
+    ASSERT_NE(button, nullptr);
+    int clicks = 0;
+    button->OnClick.AddListener(this, [&clicks] { ++clicks; });
+
+    // Window rows count from the top: row 50 is inside the button, row 900 far below it.
+    bridge.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 50, 50));
+    bridge.Handle(MouseButton(SDL_MOUSEBUTTONUP, 50, 50));
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    bridge.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 50, 900));
+    bridge.Handle(MouseButton(SDL_MOUSEBUTTONUP, 50, 900));
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    button->OnClick.RemoveListener(this);
 }
 
 TEST_F(PointerBridgeTest, PauseStopsTimeAndBringsBackTheEarlierScale) {

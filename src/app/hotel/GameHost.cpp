@@ -231,8 +231,12 @@ void Session::DrawOverlays() {
 
 void Session::PaceFrame(std::uint64_t frameStart) {
     _window.SetSwapInterval(Platform::Time::VSyncCount() > 0 ? 1 : 0);
-    // Without a display that blocks on the swap, keep to the frame rate the game asks for.
-    const int target = Platform::Time::TargetFrameRate() > 0 ? Platform::Time::TargetFrameRate() : 60;
+    // Without a display that blocks on the swap, keep to the frame rate the game asks for. A
+    // problem report does not change: a few frames a second keep the window alive.
+    int target = Platform::Time::TargetFrameRate() > 0 ? Platform::Time::TargetFrameRate() : 60;
+    if (_problem) {
+        target = 10;
+    }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
     const double wait = 1.0 / target - spent;

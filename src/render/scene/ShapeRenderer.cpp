@@ -141,8 +141,12 @@ ShapeRenderer::~ShapeRenderer() {
     glDeleteProgram(_program);
 }
 
-void ShapeRenderer::DrawOne(const ShapeDraw& shape) {
+void ShapeRenderer::DrawOne(const ShapeDraw& shape, bool viewMirrors) {
     const MeshTransform mt = MeshTransformFor(shape.kind, shape.size);
+    // A mirroring transform (a negative scale, or the view's own flip) turns the triangles'
+    // winding around; tell OpenGL which side is the front so that only back faces are culled.
+    const float handedness = glm::determinant(glm::mat3(shape.model)) * mt.scale.x * mt.scale.y * mt.scale.z;
+    glFrontFace((handedness < 0.0f) != viewMirrors ? GL_CW : GL_CCW);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(shape.model)));
     glUniformMatrix4fv(_uModel, 1, GL_FALSE, glm::value_ptr(shape.model));
     glUniformMatrix3fv(_uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -158,8 +162,9 @@ void ShapeRenderer::Draw(std::span<const ShapeDraw> shapes, const glm::mat4& vie
                          const glm::mat4& projection) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Mirrored objects turn their triangles around; draw both sides.
-    glDisable(GL_CULL_FACE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    const bool viewMirrors = glm::determinant(glm::mat3(view)) < 0.0f;
     glUseProgram(_program);
     const glm::mat4 viewProjection = projection * view;
     glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -169,7 +174,7 @@ void ShapeRenderer::Draw(std::span<const ShapeDraw> shapes, const glm::mat4& vie
     glDepthMask(GL_TRUE);
     for (const ShapeDraw& shape : shapes) {
         if (shape.colour.a >= 1.0f) {
-            DrawOne(shape);
+            DrawOne(shape, viewMirrors);
         }
     }
     glEnable(GL_BLEND);
@@ -177,12 +182,15 @@ void ShapeRenderer::Draw(std::span<const ShapeDraw> shapes, const glm::mat4& vie
     glDepthMask(GL_FALSE);
     for (const ShapeDraw& shape : shapes) {
         if (shape.colour.a < 1.0f) {
-            DrawOne(shape);
+            DrawOne(shape, viewMirrors);
         }
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glUseProgram(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
 }
 

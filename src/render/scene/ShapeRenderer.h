@@ -32,7 +32,7 @@ private:
         int indexCount = 0;
     };
 
-    void DrawOne(const ShapeDraw& shape);
+    void DrawOne(const ShapeDraw& shape, bool viewMirrors);
 
     std::uint32_t _program = 0;
     std::array<Mesh, 3> _meshes{}; // by ShapeKind

@@ -1,8 +1,8 @@
 #include "GameHost.h"
 
-#include "GameRegistration.h"
 #include "Window.h"
 
+#include "game/RegisterGameComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/camera/Camera.h"
@@ -112,7 +112,7 @@ void Session::Boot() {
         Report(std::move(lines), true);
     });
     try {
-        RegisterGameComponents();
+        Game::RegisterGameComponents();
         Platform::SceneManager::LoadScene(0, Platform::LoadSceneMode::Single);
     } catch (const Platform::ContentError& e) {
         Report(e.Problems(), true);

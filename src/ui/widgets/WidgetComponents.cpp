@@ -5,6 +5,7 @@
 #include "ui/widgets/ButtonAnimation.h"
 #include "ui/widgets/FillBarView.h"
 #include "ui/widgets/HealthBarView.h"
+#include "ui/widgets/TutorialsHudView.h"
 
 namespace Game::UI {
 
@@ -14,6 +15,7 @@ void RegisterWidgetComponents() {
     registry.Register<FillBarView>("FillBarView");
     registry.Register<HealthBarView>("HealthBarView");
     registry.Register<ButtonAnimation>("ButtonAnimation");
+    registry.Register<TutorialsHudView>("TutorialsHudView");
 }
 
 } // namespace Game::UI

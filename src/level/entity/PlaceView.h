@@ -16,7 +16,8 @@ class ItemView;
 // upgraded.
 class PlaceView : public EntityWithHudView {
 public:
-    // Seconds the squash lasts at one repetition, and how many times it springs.
+    // The squash: how many times it springs, each step lasting maxDuration / (2 * vibrationCount)
+    // seconds.
     float maxDuration = 0.6f;
     int vibrationCount = 1;
 

@@ -81,8 +81,9 @@ bool TutorialsHudView::IsShowing() const {
     return _panel != nullptr && _panel->ActiveSelf();
 }
 
-void TutorialsHudView::ShowTutorialIndex(int index, bool /*isStop*/) {
+void TutorialsHudView::ShowTutorialIndex(int index, bool isStop) {
     _currentIndex = index;
+    _requests.push_back({index, isStop});
     Platform::KeyValueStore& store = Platform::KeyValueStore::Current();
     const std::string key = StepKey(index);
     if (store.GetInt(key, 0) != 0) {

@@ -27,15 +27,23 @@ struct TutorialDialogue {
 // a second one switches itself off. Its own object stays active; the panel is a child.
 class TutorialsHudView : public Platform::Component, public Platform::SceneCallable {
 public:
+    struct Request {
+        int index = 0;
+        bool isStop = false;
+        bool operator==(const Request&) const = default;
+    };
+
     // The live overlay of the running engine, or null.
     static TutorialsHudView* Instance();
 
-    // Shows step `index` unless it was shown before. isStop is not used.
+    // Shows step `index` unless it was shown before. isStop is only recorded.
     void ShowTutorialIndex(int index, bool isStop);
     // Closes the step on show and lets time run at normal speed again.
     void OkButtonHideTutorial();
 
     int CurrentIndex() const { return _currentIndex; }
+    // Every step asked for, shown or not, oldest first.
+    const std::vector<Request>& Requests() const { return _requests; }
     // Whether a step's panel is up.
     bool IsShowing() const;
     // The key under which the store remembers that a step was shown.
@@ -60,6 +68,7 @@ private:
     Platform::Text* _dialogueText = nullptr;
     Platform::Button* _okButton = nullptr;
     bool _isLive = false;
+    std::vector<Request> _requests;
 };
 
 } // namespace Game::UI

@@ -106,6 +106,9 @@ TEST_F(TutorialsHudViewTest, ShowsAStepOnceAndItsOkButtonClosesIt) {
     overlay.ShowTutorialIndex(2, false);
     EXPECT_EQ(text.GetText(), "Serve your first guest");
     EXPECT_EQ(probe.starts, 2);
+
+    using Request = TutorialsHudView::Request;
+    EXPECT_EQ(overlay.Requests(), (std::vector<Request>{{1, true}, {1, false}, {2, false}}));
 }
 
 TEST_F(TutorialsHudViewTest, AShownStepStaysShownAcrossRestarts) {

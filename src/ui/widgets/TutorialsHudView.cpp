@@ -49,6 +49,7 @@ void TutorialsHudView::Awake() {
     LiveTutorialsOverlay& slot = Platform::Engine::Current().System<LiveTutorialsOverlay>();
     if (slot.overlay != nullptr && slot.overlay != this) {
         // The engine cannot take a single component off its object, so the spare one switches off.
+        Platform::Log::Warning("A second tutorial overlay on " + gameObject().Path() + " is ignored");
         SetEnabled(false);
         return;
     }
@@ -92,9 +93,9 @@ void TutorialsHudView::ShowTutorialIndex(int index, bool isStop) {
     // A step the overlay has no text for is a content fault: it is reported and left unmarked,
     // so it still shows once the text is there.
     if (index < 0 || static_cast<std::size_t>(index) >= _dialogueManager.size()) {
-        Platform::Log::Error("Tutorial overlay " + gameObject().Path() + " has no dialogue for step " +
-                             std::to_string(index) + " (" + std::to_string(_dialogueManager.size()) +
-                             " steps)");
+        Platform::Log::Warning("Tutorial overlay " + gameObject().Path() + " has no dialogue for step " +
+                               std::to_string(index) + " (" + std::to_string(_dialogueManager.size()) +
+                               " steps)");
         return;
     }
     store.SetInt(key, 1);

@@ -129,9 +129,9 @@ TEST_F(TutorialsHudViewTest, AStepWithoutTextIsReportedAndNotMarkedShown) {
     EXPECT_FALSE(overlay.IsShowing());
     EXPECT_EQ(probe.starts, 0);
     EXPECT_FALSE(Platform::KeyValueStore::Current().HasKey("Tutorial7"));
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "no dialogue for step 7"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "no dialogue for step 7"));
     overlay.ShowTutorialIndex(-1, true);
-    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 2u);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 2u);
 }
 
 TEST_F(TutorialsHudViewTest, OnlyTheFirstOverlayIsLive) {

@@ -122,13 +122,16 @@ void Simulation::Start() {
         throw Platform::ContentError(
             {"build.json: the build list names no scene (index 0 is the start scene)"});
     }
+    // Every later load (the hotels) completes on a later frame; one that fails ends the run.
     Platform::SceneManager::AddLoadFailed(this, [this](const Platform::SceneOperation& op) {
         _loadFailed = true;
         for (const std::string& problem : op.Problems()) {
             _loadProblems.push_back(problem);
         }
     });
-    Platform::SceneManager::LoadSceneAsync(0, Platform::LoadSceneMode::Single);
+    // The start scene is live before the first frame, as an engine boots, so that the input of
+    // the first frame already finds it. Throws ContentError when it has problems.
+    Platform::SceneManager::LoadScene(0, Platform::LoadSceneMode::Single);
 }
 
 void Simulation::WriteHotel(int hotel) {

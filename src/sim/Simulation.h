@@ -36,6 +36,7 @@ struct SimOptions {
 // One headless run of the game: the engine on a virtual clock, the key-value store and the
 // analytics service in the data folder, the game's components registered, the start scene
 // (build index 0) loaded through the scene manager, then frames stepped at a fixed frame time.
+// A scene that fails to load later (through the scene manager's load-failed callbacks) ends it.
 // The store and the analytics service are installed for the simulation's lifetime; one
 // simulation runs at a time.
 class Simulation {
@@ -50,8 +51,9 @@ public:
     void SetProbe(std::unique_ptr<GameProbe> probe);
     const GameProbe* Probe() const { return _probe.get(); }
 
-    // Boots the run up to the request of the start scene. Throws Platform::ContentError when the
-    // content cannot start (no build list, a GameConfig that --hotel needs is missing).
+    // Boots the run and makes the start scene live. Throws Platform::ContentError when the content
+    // cannot start (no build list, a start scene with problems, no GameConfig when a hotel is
+    // to be written).
     void Start();
     // One frame; false once a scene failed to load (LoadProblems() says why).
     bool Step();

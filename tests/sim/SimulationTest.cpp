@@ -1,0 +1,355 @@
+#include "SimTestSupport.h"
+
+#include "level/player/PlayerView.h"
+#include "platform/log/Log.h"
+#include "platform/resources/ContentError.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerEvents.h"
+#include "sim/Simulation.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Platform::LogCapture;
+using Platform::LogLevel;
+using Sim::Json;
+
+// Notes every pointer event with the frame it arrived in.
+class PointerJournal : public Platform::Component,
+                       public Platform::IPointerDownHandler,
+                       public Platform::IDragHandler,
+                       public Platform::IPointerUpHandler {
+public:
+    struct Entry {
+        std::string what;
+        int frame;
+        int pointerId;
+        glm::vec2 position;
+        glm::vec2 delta;
+        bool operator==(const Entry&) const = default;
+    };
+
+    explicit PointerJournal(std::vector<Entry>* entries) : _entries(entries) {}
+
+    void OnPointerDown(const Platform::PointerEventData& e) override { Note("down", e); }
+    void OnDrag(const Platform::PointerEventData& e) override { Note("drag", e); }
+    void OnPointerUp(const Platform::PointerEventData& e) override { Note("up", e); }
+
+private:
+    void Note(const char* what, const Platform::PointerEventData& e) {
+        _entries->push_back(Entry{what, Platform::Time::FrameCount(), e.PointerId, e.Position, e.Delta});
+    }
+    std::vector<Entry>* _entries;
+};
+
+void PrintTo(const PointerJournal::Entry& e, std::ostream* out) {
+    *out << e.what << "@" << e.frame << " id " << e.pointerId << " at (" << e.position.x << ", "
+         << e.position.y << ") by (" << e.delta.x << ", " << e.delta.y << ")";
+}
+
+Sim::SimOptions FixtureOptions(int frames) {
+    Sim::SimOptions options;
+    options.contentDir = SimTest::FixtureContent();
+    options.frames = frames;
+    return options;
+}
+
+Sim::InputScript Script(const std::string& text) {
+    return Sim::InputScript::Parse(text, "input.json");
+}
+
+// Starts the run and steps until the start scene is live.
+Platform::GameObject& StartAndFind(Sim::Simulation& sim, const std::string& path) {
+    sim.Start();
+    for (int i = 0; i < 5 && Platform::FindObjectByPath(path) == nullptr; ++i) {
+        sim.Step();
+    }
+    Platform::GameObject* found = Platform::FindObjectByPath(path);
+    if (found == nullptr) {
+        throw std::runtime_error("no " + path + " in the start scene");
+    }
+    return *found;
+}
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+TEST(Simulation, RunsTheStartSceneForTheFramesAskedAndDumpsWhatItKnows) {
+    Sim::Simulation sim(FixtureOptions(90));
+    sim.Start();
+    ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_EQ(sim.Frame(), 90);
+    EXPECT_EQ(Platform::Time::FrameCount(), 90);
+    ASSERT_NE(Platform::FindObjectByPath("HUD/PlayButton"), nullptr);
+
+    const Json dump = sim.Dump();
+    EXPECT_THAT(Keys(dump),
+                testing::ElementsAre("frame", "time", "seed", "model", "camera", "store", "analytics"));
+    EXPECT_EQ(dump["frame"], 90);
+    EXPECT_EQ(dump["time"], 1.5);
+    EXPECT_EQ(dump["model"], Json::parse(R"({"Cash": 100, "Hotel": 1, "InventoryTypes": []})"));
+    EXPECT_EQ(dump["camera"]["position"], Json::parse("[0.0, 0.0, -2.0]"));
+}
+
+class ScriptedInput : public testing::Test {
+protected:
+    std::vector<PointerJournal::Entry> journal;
+    LogCapture log;
+};
+
+TEST_F(ScriptedInput, AStickPressesThePanelEngagesThenMovesByTheStickTimesTheRadius) {
+    Sim::SimOptions options = FixtureOptions(60);
+    options.input = Script(R"({ "steps": [ { "at": 0.5, "stick": [0.5, -1.0], "for": 0.25 } ] })");
+    Sim::Simulation sim(options);
+    StartAndFind(sim, "HUD/JoystickPanel").AddComponent<PointerJournal>(&journal);
+    ASSERT_TRUE(sim.Run(nullptr));
+
+    // The panel is the lower half of the 540 x 960 screen: its middle is (270, 240).
+    EXPECT_THAT(journal,
+                testing::ElementsAre(PointerJournal::Entry{"down", 30, 0, {270, 240}, {0, 0}},
+                                     PointerJournal::Entry{"drag", 30, 0, {271, 240}, {1, 0}},
+                                     PointerJournal::Entry{"drag", 30, 0, {313.5f, 155}, {42.5f, -85}},
+                                     PointerJournal::Entry{"up", 45, 0, {313.5f, 155}, {0, 0}}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+TEST_F(ScriptedInput, AStickAtRestEngagesWithoutAFurtherMove) {
+    Sim::SimOptions options = FixtureOptions(20);
+    options.input = Script(R"({ "steps": [ { "at": 0, "stick": [0, 0], "for": 0.1 } ] })");
+    Sim::Simulation sim(options);
+    StartAndFind(sim, "HUD/JoystickPanel").AddComponent<PointerJournal>(&journal);
+    ASSERT_TRUE(sim.Run(nullptr));
+    std::vector<std::string> kinds;
+    for (const auto& e : journal) {
+        kinds.push_back(e.what + "@" + std::to_string(e.frame));
+    }
+    // The start scene is live before the first frame, so a step at 0 s finds it in frame 1.
+    EXPECT_THAT(kinds, testing::ElementsAre("down@1", "drag@1", "up@6"));
+}
+
+TEST_F(ScriptedInput, TheScriptsPanelKeyNamesAnotherPanel) {
+    Sim::SimOptions options = FixtureOptions(20);
+    options.input =
+        Script(R"({ "panel": "HUD/PlayButton", "steps": [ { "at": 0.1, "stick": [1, 0], "for": 0 } ] })");
+    Sim::Simulation sim(options);
+    StartAndFind(sim, "HUD/PlayButton").AddComponent<PointerJournal>(&journal);
+    ASSERT_TRUE(sim.Run(nullptr));
+    ASSERT_EQ(journal.size(), 4u);
+    // The button is 120 x 60 in the top-right corner.
+    EXPECT_EQ(journal[0].position, glm::vec2(480, 930));
+    EXPECT_EQ(journal[2].delta, glm::vec2(85, 0));
+    EXPECT_EQ(journal[3].frame, 6);
+}
+
+TEST_F(ScriptedInput, AStickWithoutItsPanelIsAWarningAndTheRunGoesOn) {
+    Sim::SimOptions options = FixtureOptions(30);
+    options.input =
+        Script(R"({ "panel": "HUD/Missing", "steps": [ { "at": 0.1, "stick": [1, 0], "for": 0.1 } ] })");
+    Sim::Simulation sim(options);
+    StartAndFind(sim, "HUD/JoystickPanel").AddComponent<PointerJournal>(&journal);
+    ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "input steps[0] at 0.100 s: no panel object at 'HUD/Missing'"));
+    EXPECT_EQ(sim.Frame(), 30);
+}
+
+TEST_F(ScriptedInput, RawPointerEventsReachTheObjectUnderThem) {
+    Sim::SimOptions options = FixtureOptions(40);
+    options.input = Script(R"({ "steps": [
+        { "at": 0.2, "pointer": { "id": 2, "phase": "down", "position": [100, 100] } },
+        { "at": 0.3, "pointer": { "id": 2, "phase": "drag", "delta": [0, 50] } },
+        { "at": 0.3, "pointer": { "id": 2, "phase": "drag", "delta": [5, 0] } },
+        { "at": 0.5, "pointer": { "id": 2, "phase": "up", "position": [105, 160] } } ] })");
+    Sim::Simulation sim(options);
+    StartAndFind(sim, "HUD/JoystickPanel").AddComponent<PointerJournal>(&journal);
+    ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_THAT(journal, testing::ElementsAre(PointerJournal::Entry{"down", 12, 2, {100, 100}, {0, 0}},
+                                              PointerJournal::Entry{"drag", 18, 2, {100, 150}, {0, 50}},
+                                              PointerJournal::Entry{"drag", 18, 2, {105, 150}, {5, 0}},
+                                              PointerJournal::Entry{"up", 30, 2, {105, 160}, {0, 10}}));
+}
+
+TEST_F(ScriptedInput, AClickReachesTheButtonInTheFrameOfItsTime) {
+    Sim::SimOptions options = FixtureOptions(60);
+    // Out of time order in the file: steps run by their time.
+    options.input = Script(R"({ "steps": [
+        { "at": 0.75, "click": "HUD/PlayButton" },
+        { "at": 0.5, "click": "HUD/PlayButton" } ] })");
+    Sim::Simulation sim(options);
+    auto* button = StartAndFind(sim, "HUD/PlayButton").GetComponent<Platform::Button>();
+    ASSERT_NE(button, nullptr);
+    std::vector<int> clicks;
+    button->OnClick.AddListener(this, [&clicks] { clicks.push_back(Platform::Time::FrameCount()); });
+    ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_THAT(clicks, testing::ElementsAre(30, 45));
+}
+
+TEST_F(ScriptedInput, AClickOnNothingClickableIsAWarningAndTheRunGoesOn) {
+    Sim::SimOptions options = FixtureOptions(30);
+    options.input = Script(R"({ "steps": [
+        { "at": 0.1, "click": "HUD/Nowhere" },
+        { "at": 0.1, "click": "HUD/JoystickPanel" },
+        { "at": 0.2, "click": "HUD/PlayButton" } ] })");
+    Sim::Simulation sim(options);
+    auto* button = StartAndFind(sim, "HUD/PlayButton").GetComponent<Platform::Button>();
+    button->SetInteractable(false);
+    int clicks = 0;
+    button->OnClick.AddListener(this, [&clicks] { ++clicks; });
+    ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "steps[0] at 0.100 s: no object at 'HUD/Nowhere' to click"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "steps[1] at 0.100 s: 'HUD/JoystickPanel' has no Button"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "steps[2] at 0.200 s: the button 'HUD/PlayButton' cannot be clicked"));
+    EXPECT_EQ(sim.Frame(), 30);
+}
+
+TEST(SimulationContent, AStartSceneWithProblemsCannotStart) {
+    SimTest::TempDir dir;
+    const auto content = SimTest::CopyFixture(dir);
+    SimTest::WriteText(content / "scenes/Start.json",
+                       R"({ "objects": [ { "name": "Boot", "components": [ { "type": "Lantern" } ] } ] })");
+    Sim::SimOptions options = FixtureOptions(100);
+    options.contentDir = content;
+    Sim::Simulation sim(options);
+    try {
+        sim.Start();
+        FAIL() << "started";
+    } catch (const Platform::ContentError& e) {
+        ASSERT_EQ(e.Problems().size(), 1u);
+        EXPECT_THAT(e.Problems()[0], testing::HasSubstr("scenes/Start.json: Boot"));
+        EXPECT_THAT(e.Problems()[0], testing::HasSubstr("Lantern"));
+    }
+}
+
+TEST(SimulationContent, ALaterSceneThatFailsToLoadEndsTheRunToo) {
+    SimTest::TempDir dir;
+    const auto content = SimTest::CopyFixture(dir);
+    SimTest::WriteText(content / "scenes/Hotel1.json", "{ broken");
+    Sim::SimOptions options = FixtureOptions(100);
+    options.contentDir = content;
+    LogCapture log;
+    Sim::Simulation sim(options);
+    StartAndFind(sim, "HUD");
+    Platform::SceneManager::LoadSceneAsync(1, Platform::LoadSceneMode::Additive);
+    EXPECT_FALSE(sim.Run(nullptr));
+    EXPECT_THAT(sim.LoadProblems(), testing::ElementsAre(testing::HasSubstr("scenes/Hotel1.json")));
+}
+
+TEST(SimulationContent, ContentWithoutABuildListCannotStart) {
+    SimTest::TempDir dir;
+    const auto content = SimTest::CopyFixture(dir);
+    std::filesystem::remove(content / "build.json");
+    Sim::SimOptions options = FixtureOptions(10);
+    options.contentDir = content;
+    Sim::Simulation sim(options);
+    EXPECT_THROW(sim.Start(), Platform::ContentError);
+}
+
+TEST(SimulationData, TheTemporaryDataFolderGoesAtTheEndUnlessKept) {
+    for (const bool keep : {false, true}) {
+        std::filesystem::path folder;
+        {
+            Sim::SimOptions options = FixtureOptions(5);
+            options.keepData = keep;
+            Sim::Simulation sim(options);
+            sim.Start();
+            ASSERT_TRUE(sim.Run(nullptr));
+            folder = sim.DataDir();
+            EXPECT_TRUE(sim.DataIsTemporary());
+            EXPECT_TRUE(std::filesystem::exists(folder / "settings.db"));
+        }
+        EXPECT_EQ(std::filesystem::exists(folder), keep) << folder;
+        std::filesystem::remove_all(folder);
+    }
+    EXPECT_FALSE(Platform::KeyValueStore::IsInstalled());
+}
+
+// --hotel: the saved model gets the hotel before start, and keeps its other fields.
+TEST(SimulationData, TheHotelIsWrittenIntoTheSavedModelInAGivenFolderThatStays) {
+    SimTest::TempDir dir;
+    {
+        auto store = Platform::KeyValueStore::Open(Platform::DataFolder(dir.Path()));
+        store->SetString("model", R"({ "InventoryTypes": [1, 1], "Hotel": 1, "Cash": 7 })");
+        store->SetInt("SoundVolume", 1);
+        store->Flush();
+    }
+    {
+        Sim::SimOptions options = FixtureOptions(3);
+        options.dataDir = dir.Path();
+        options.hotel = 2;
+        Sim::Simulation sim(options);
+        sim.Start();
+        EXPECT_FALSE(sim.DataIsTemporary());
+        EXPECT_EQ(Platform::KeyValueStore::Current().GetString("model"),
+                  R"({"Cash":7,"Hotel":2,"InventoryTypes":[1,1]})");
+        ASSERT_TRUE(sim.Run(nullptr));
+        EXPECT_EQ(sim.Dump()["store"], Json::parse(R"({"SoundVolume": 1,
+                                                       "model": "{\"Cash\":7,\"Hotel\":2,\"InventoryTypes\":[1,1]}"})"));
+    }
+    auto store = Platform::KeyValueStore::Open(Platform::DataFolder(dir.Path()));
+    EXPECT_EQ(store->GetString("model"), R"({"Cash":7,"Hotel":2,"InventoryTypes":[1,1]})");
+}
+
+TEST(SimulationData, AFreshSaveGetsThePreparedModelWithTheHotel) {
+    Sim::SimOptions options = FixtureOptions(1);
+    options.hotel = 0;
+    Sim::Simulation sim(options);
+    sim.Start();
+    EXPECT_EQ(Platform::KeyValueStore::Current().GetString("model"),
+              R"({"Cash":100,"Hotel":0,"InventoryTypes":[]})");
+}
+
+TEST(SimulationProgress, ALineEverySimulatedMinute) {
+    Sim::SimOptions options = FixtureOptions(260);
+    options.frameTime = 0.5;
+    Sim::Simulation sim(options);
+    sim.Start();
+    std::ostringstream progress;
+    ASSERT_TRUE(sim.Run(&progress));
+    EXPECT_EQ(progress.str(), "hotel-sim: frame 120  time 60.0 s  state -  cash 100\n"
+                              "hotel-sim: frame 240  time 120.0 s  state -  cash 100\n");
+}
+
+TEST(HotelProbe, GivesTheHotelWhileItsSceneIsLoadedAndThePlayersView) {
+    Sim::SimOptions options = FixtureOptions(10);
+    Sim::Simulation sim(options);
+    StartAndFind(sim, "HUD");
+    EXPECT_FALSE(sim.Dump().contains("hotel"));
+    EXPECT_FALSE(sim.Dump().contains("player"));
+
+    Platform::KeyValueStore::Current().SetInt("HotelLvl1", 3);
+    Platform::SceneManager::LoadSceneAsync(1, Platform::LoadSceneMode::Additive);
+    auto& player = Platform::GameObject::Create("Player");
+    player.AddComponent<Game::Level::PlayerView>();
+    player.transform().SetPosition({1.0f, 0.0f, 2.123456f});
+    player.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+    ASSERT_TRUE(sim.Run(nullptr));
+
+    const Json dump = sim.Dump();
+    EXPECT_THAT(Keys(dump), testing::ElementsAre("frame", "time", "seed", "model", "hotel", "player",
+                                                 "camera", "store", "analytics"));
+    EXPECT_EQ(dump["hotel"], Json::parse(R"({"level": 3, "progress": 0})"));
+    EXPECT_EQ(dump["player"], Json::parse(R"({"position": [1.0, 0.0, 2.1235], "yaw": 180.0})"));
+}
+
+} // namespace

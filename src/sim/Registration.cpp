@@ -1,19 +1,13 @@
 #include "sim/Registration.h"
 
-#include "platform/scene/ComponentRegistry.h"
-#include "ui/audio/AudioController.h"
-#include "ui/camera/CameraController.h"
-#include "ui/joystick/Joystick.h"
+#include "ui/UiComponents.h"
 
 namespace Sim {
 
-// The game libraries have no registration function of their own yet; until they do, the
-// components that exist are registered here under their class names, as the game will name them.
+// The game has no single registration function yet; until it does, each game library that has
+// components registers them here.
 void RegisterGameComponents() {
-    auto& registry = Platform::ComponentRegistry::Instance();
-    registry.Register<Game::UI::CameraController>("CameraController");
-    registry.Register<Game::UI::Joystick>("Joystick");
-    registry.Register<Game::UI::AudioController>("AudioController");
+    Game::UI::RegisterUiComponents();
 }
 
 } // namespace Sim

@@ -13,6 +13,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerEvents.h"
 #include "sim/Simulation.h"
+#include "ui/joystick/Joystick.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -106,7 +107,8 @@ TEST(Simulation, RunsTheStartSceneForTheFramesAskedAndDumpsWhatItKnows) {
     EXPECT_EQ(dump["frame"], 90);
     EXPECT_EQ(dump["time"], 1.5);
     EXPECT_EQ(dump["model"], Json::parse(R"({"Cash": 100, "Hotel": 1, "InventoryTypes": []})"));
-    EXPECT_EQ(dump["camera"]["position"], Json::parse("[0.0, 0.0, -2.0]"));
+    // The rig goes to the origin when it is enabled, and has no target to follow.
+    EXPECT_EQ(dump["camera"], Json::parse(R"({"position": [0.0, 0.0, 0.0], "sign": 0})"));
 }
 
 class ScriptedInput : public testing::Test {
@@ -115,19 +117,29 @@ protected:
     LogCapture log;
 };
 
-TEST_F(ScriptedInput, AStickPressesThePanelEngagesThenMovesByTheStickTimesTheRadius) {
+TEST_F(ScriptedInput, AStickEngagesTheJoystickThenMovesItByTheStickTimesTheRadius) {
     Sim::SimOptions options = FixtureOptions(60);
-    options.input = Script(R"({ "steps": [ { "at": 0.5, "stick": [0.5, -1.0], "for": 0.25 } ] })");
+    options.input = Script(R"({ "steps": [ { "at": 0.5, "stick": [0.5, -0.5], "for": 0.25 } ] })");
     Sim::Simulation sim(options);
-    StartAndFind(sim, "HUD/JoystickPanel").AddComponent<PointerJournal>(&journal);
+    Platform::GameObject& panel = StartAndFind(sim, "HUD/JoystickPanel");
+    panel.AddComponent<PointerJournal>(&journal);
+    const auto* joystick = panel.GetComponent<Game::UI::Joystick>();
+    ASSERT_NE(joystick, nullptr);
+    while (sim.Frame() < 30) {
+        sim.Step();
+    }
+    EXPECT_TRUE(joystick->IsTouched);
+    EXPECT_FLOAT_EQ(joystick->Horizontal, 0.5f);
+    EXPECT_FLOAT_EQ(joystick->Vertical, -0.5f);
     ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_FALSE(joystick->IsTouched);
 
     // The panel is the lower half of the 540 x 960 screen: its middle is (270, 240).
     EXPECT_THAT(journal,
                 testing::ElementsAre(PointerJournal::Entry{"down", 30, 0, {270, 240}, {0, 0}},
                                      PointerJournal::Entry{"drag", 30, 0, {271, 240}, {1, 0}},
-                                     PointerJournal::Entry{"drag", 30, 0, {313.5f, 155}, {42.5f, -85}},
-                                     PointerJournal::Entry{"up", 45, 0, {313.5f, 155}, {0, 0}}));
+                                     PointerJournal::Entry{"drag", 30, 0, {313.5f, 197.5f}, {42.5f, -42.5f}},
+                                     PointerJournal::Entry{"up", 45, 0, {313.5f, 197.5f}, {0, 0}}));
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 

@@ -1,5 +1,6 @@
 #include "game/manager/GameManager.h"
 
+#include "core/injection/Context.h"
 #include "domain/SavedDataFixture.h"
 #include "level/area/AreaController.h"
 #include "level/item/ItemController.h"
@@ -90,7 +91,8 @@ protected:
     Game::Config::GameConfig _config;
     std::unique_ptr<GameManager> _manager;
     Placed<Game::Level::PlayerView> _playerView{glm::vec3(0.0f)};
-    Game::Level::PlayerController _player{*_playerView.component};
+    Injection::Context _context;
+    Game::Level::PlayerController _player{*_playerView.component, _context};
 };
 
 TEST_F(GameManagerTest, LoadsTheSavedModel) {

@@ -1,0 +1,112 @@
+#include "game/GameStartBehaviour.h"
+
+#include "core/injection/Context.h"
+#include "core/injection/Injector.h"
+#include "core/timer/Timer.h"
+#include "game/Storage.h"
+#include "game/states/GameInitializeState.h"
+#include "game/states/GameStateManager.h"
+#include "platform/memory/DeferredDeletion.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
+#include "ui/hud/HudManager.h"
+
+#include <typeinfo>
+
+namespace Game {
+
+namespace {
+
+constexpr int TargetFrameRate = 60;
+
+// A component entered under its own class, whatever static type it is reached through.
+Injection::ContextEntry EntryOf(Platform::Component& component) {
+    return Injection::ContextEntry(dynamic_cast<void*>(&component),
+                                   dynamic_cast<Injection::Injectable*>(&component),
+                                   dynamic_cast<::Core::IDisposable*>(&component));
+}
+
+} // namespace
+
+GameStartBehaviour::GameStartBehaviour() = default;
+
+GameStartBehaviour::~GameStartBehaviour() = default;
+
+void GameStartBehaviour::Start() {
+    StartUp();
+}
+
+void GameStartBehaviour::StartUp() {
+    _timer = std::make_unique<::Core::Timer>();
+
+    Platform::Time::SetTargetFrameRate(TargetFrameRate);
+    Platform::Time::SetVSyncCount(0);
+    Platform::Time::SetRunInBackground(true);
+
+    _storage = std::make_unique<Storage>();
+    _rootContext = std::make_unique<Injection::Context>(nullptr);
+    Injection::Context& context = *_rootContext;
+
+    _injector = std::make_unique<Injection::Injector>(context);
+    _gameStateManager = std::make_unique<States::GameStateManager>();
+    _hudManager = std::make_unique<UI::Hud::HudManager>();
+    context.Install(_injector.get(), _gameStateManager.get(), _hudManager.get());
+    for (const auto& component : gameObject().Components()) {
+        context.InstallEntry(typeid(*component), EntryOf(*component));
+    }
+    context.Install(_timer.get(), _storage.get());
+
+    context.ApplyInstall();
+
+    // The first two states run at once, before the context is published below.
+    context.Get<States::GameStateManager>().SwitchToState<States::GameInitializeState>();
+
+    SetContext(&context);
+}
+
+void GameStartBehaviour::Reload() {
+    TearDown();
+    StartUp();
+}
+
+void GameStartBehaviour::TearDown() {
+    if (_gameStateManager) {
+        _gameStateManager->Dispose();
+    }
+    if (_rootContext) {
+        _rootContext->Dispose();
+    }
+    _context = nullptr;
+    // The call that asked for this may be running inside one of these objects (a tick listener,
+    // a state): they go after the frame.
+    Platform::DeferDelete(std::move(_hudManager));
+    Platform::DeferDelete(std::move(_gameStateManager));
+    Platform::DeferDelete(std::move(_injector));
+    Platform::DeferDelete(std::move(_rootContext));
+    Platform::DeferDelete(std::move(_storage));
+    Platform::DeferDelete(std::move(_timer));
+}
+
+void GameStartBehaviour::Update() {
+    if (_timer) {
+        _timer->Update();
+    }
+}
+
+void GameStartBehaviour::LateUpdate() {
+    if (_timer) {
+        _timer->LateUpdate();
+    }
+}
+
+void GameStartBehaviour::FixedUpdate() {
+    if (_timer) {
+        _timer->FixedUpdate();
+    }
+}
+
+void GameStartBehaviour::OnDestroy() {
+    TearDown();
+}
+
+} // namespace Game

@@ -1,0 +1,31 @@
+#include "game/RegisterGameComponents.h"
+
+#include "game/GameStartBehaviour.h"
+#include "level/LevelView.h"
+#include "level/player/PlayerView.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "services/AdsController.h"
+#include "ui/UiComponents.h"
+#include "ui/hud/ComponentPoolFactory.h"
+#include "ui/hud/GameView.h"
+#include "ui/screens/gameplay/GamePlayHudView.h"
+#include "ui/screens/splash/SplashScreenHudView.h"
+#include "ui/widgets/TutorialsHudView.h"
+
+namespace Game {
+
+void RegisterGameComponents() {
+    UI::RegisterUiComponents();
+    Platform::ComponentRegistry& registry = Platform::ComponentRegistry::Instance();
+    registry.Register<GameStartBehaviour>("GameStartBehaviour");
+    registry.Register<UI::GameView>("GameView");
+    registry.Register<UI::ComponentPoolFactory>("ComponentPoolFactory");
+    registry.Register<UI::TutorialsHudView>("TutorialsHudView");
+    registry.Register<UI::SplashScreenHudView>("SplashScreenHudView");
+    registry.Register<UI::GamePlayHudView>("GamePlayHudView");
+    registry.Register<Level::LevelView>("LevelView");
+    registry.Register<Level::PlayerView>("PlayerView");
+    registry.Register<Services::AdsController>("AdsController");
+}
+
+} // namespace Game

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "config/GameConfig.h"
+#include "core/injection/Context.h"
+#include "core/injection/Inject.h"
+#include "game/states/GameState.h"
+#include "game/states/GameStateManager.h"
+#include "platform/scene/SceneManager.h"
+#include "ui/hud/HudManager.h"
+
+namespace Platform {
+class Scene;
+}
+
+namespace Game::States {
+
+// Picks the saved hotel (kept within the hotel scenes of the build and saved), shows the splash
+// screen, unloads the hotel scene of an earlier hotel and loads the chosen one over the start
+// scene. When it has loaded, its LevelView is installed and the play state starts.
+class GameLoadLevelState : public GameState {
+public:
+    void Initialize() override;
+    void Dispose() override;
+
+    // The build index being loaded.
+    int Hotel() const { return _hotel; }
+
+    // The hotel to play for a saved one, with `sceneCount` scenes in the build: at least 1, at
+    // most the last build index.
+    static int ClampHotel(int hotel, int sceneCount);
+
+protected:
+    // Asks for the hotel scene over the scenes already loaded; it arrives on a later frame.
+    virtual void LoadScene();
+    void OnSceneLoaded(Platform::Scene& scene, Platform::LoadSceneMode mode);
+
+private:
+    // Every loaded hotel scene (build index 1 and up) is asked to unload.
+    static void UnloadHotelScenes(int sceneCount);
+
+    Injection::Inject<GameStateManager> _gameStateManager{this};
+    Injection::Inject<Config::GameConfig> _config{this};
+    Injection::Inject<Injection::Context> _context{this};
+    Injection::Inject<UI::Hud::HudManager> _hudManager{this};
+    int _hotel = 0;
+};
+
+} // namespace Game::States

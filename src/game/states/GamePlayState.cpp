@@ -1,0 +1,144 @@
+#include "game/states/GamePlayState.h"
+
+#include "core/Delegate.h"
+#include "domain/GameModel.h"
+#include "game/manager/GameManager.h"
+#include "level/LevelView.h"
+#include "level/player/PlayerController.h"
+#include "level/player/PlayerIdleState.h"
+#include "level/player/PlayerView.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/memory/DeferredDeletion.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
+#include "services/AdsController.h"
+#include "ui/camera/CameraController.h"
+#include "ui/joystick/Joystick.h"
+#include "ui/screens/gameplay/GamePlayHudMediator.h"
+#include "ui/widgets/TutorialsHudView.h"
+
+#include <string>
+
+namespace Game::States {
+
+namespace {
+// From this saved hotel progress on, the gameplay screen opens as soon as the hotel starts.
+constexpr int GamePlayHudProgress = 5;
+// Room for the seven level modules.
+constexpr std::size_t LevelModuleCount = 7;
+} // namespace
+
+GamePlayState::GamePlayState() {
+    _levelModules.reserve(LevelModuleCount);
+}
+
+GamePlayState::~GamePlayState() = default;
+
+void GamePlayState::Initialize() {
+    countDown = _gameView->InterstialAdTimer;
+
+    _gameManager = std::make_unique<GameManager>(*_config);
+    _context->Install(_gameManager.get());
+
+    const Domain::GameModel model = Domain::GameModel::Load(*_config);
+    const Platform::GameObject* playerTemplate =
+        _gameView->Player.at(static_cast<std::size_t>(model.Hotel - 1));
+    if (playerTemplate == nullptr) {
+        throw std::logic_error("GameView.Player has no template for hotel " + std::to_string(model.Hotel));
+    }
+    Platform::GameObject& playerObject =
+        Platform::Instantiate(*playerTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    _playerView = playerObject.GetComponent<Level::PlayerView>();
+    if (_playerView == nullptr) {
+        Platform::GameObject::Destroy(playerObject);
+        throw std::logic_error("the player template " + playerTemplate->Name() + " has no PlayerView");
+    }
+
+    _player = std::make_unique<Level::PlayerController>(*_playerView, *_context);
+    _gameManager->Player = _player.get();
+    _playerView->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+
+    _gameView->CameraController->SetTarget(&_playerView->transform());
+    _gameView->CameraController->SetEnabled(true);
+
+    const int lvl = _gameManager->Model.LoadLvl();
+    Platform::AudioSource& music = *_levelView->MusicSource();
+    music.Clip = _levelView->AudioClip().at(static_cast<std::size_t>(lvl - 1));
+    music.Play();
+
+    InitLevelModules();
+
+    const int progress = model.LoadProgress();
+    if (progress >= GamePlayHudProgress) {
+        _hudManager->ShowAdditional<UI::GamePlayHudMediator>();
+    }
+
+    _timer->TICK.Add(::Core::Delegate<void()>::Bind<&GamePlayState::OnTick>(this));
+
+    if (progress == 0) {
+        if (UI::TutorialsHudView* tutorials = UI::TutorialsHudView::Instance()) {
+            tutorials->ShowTutorialIndex(0, false);
+        }
+        Platform::Analytics::Send("Game_Started");
+    }
+
+    _gameView->Joystick->SetEnabled(true);
+
+    _player->SwitchToState(std::make_unique<Level::PlayerIdleState>());
+}
+
+void GamePlayState::InitLevelModules() {
+    // The modules in their order of creation; each one joins here with its own Part:
+    //   1. ReceptionModule       view ReceptionModuleView       on the level view
+    //   2. EntityModule          view EntityModuleView          on the level view
+    //   3. ToiletModule          view ToiletModuleView          on the level view
+    //   4. UtilityModule         view UtilityModuleView         on the level view
+    //   5. CashModule            view CashModuleView            on the game view
+    //   6. UISpritesModule       view UISpritesModuleView       on the game view
+    //   7. UINotificationModule  view UINotificationModuleView  on the game view
+    // e.g. AddModule<Modules::ReceptionModule, Modules::ReceptionModuleView>(*_levelView);
+}
+
+void GamePlayState::DisposeLevelModules() {
+    for (const auto& module : _levelModules) {
+        module->Dispose();
+    }
+    // A module may still be on the call stack of the callback that ended the hotel.
+    for (auto& module : _levelModules) {
+        Platform::DeferDelete(std::move(module));
+    }
+    _levelModules.clear();
+}
+
+void GamePlayState::OnTick() {
+    if (countDown > 0.0f) {
+        countDown -= Platform::Time::DeltaTime();
+    } else {
+        countDown = _gameView->InterstialAdTimer;
+        if (Services::AdsController* ads = Services::AdsController::Instance()) {
+            ads->ShowInterstitialAd();
+        }
+    }
+}
+
+void GamePlayState::Dispose() {
+    _gameView->CameraController->SetEnabled(false);
+    DisposeLevelModules();
+    _hudManager->HideAdditional<UI::GamePlayHudMediator>();
+    _gameView->Joystick->SetEnabled(false);
+    _timer->TICK.Remove(::Core::Delegate<void()>::Bind<&GamePlayState::OnTick>(this));
+    if (_player) {
+        _player->Dispose();
+        Platform::DeferDelete(std::move(_player));
+    }
+    _playerView = nullptr;
+    if (_gameManager) {
+        _gameManager->Dispose();
+        _context->Uninstall(_gameManager.get());
+        Platform::DeferDelete(std::move(_gameManager));
+    }
+}
+
+} // namespace Game::States

@@ -1,5 +1,6 @@
 #include "sim/ContentChecker.h"
 
+#include "level/LevelView.h"
 #include "platform/resources/ContentError.h"
 #include "platform/resources/ContentPaths.h"
 #include "platform/scene/GameObject.h"
@@ -24,6 +25,7 @@ void ProblemList::AddAll(const std::vector<std::string>& problems) {
 
 ContentChecker::ContentChecker() {
     Add(std::make_unique<SceneFilesCheck>());
+    Add(std::make_unique<HotelScenesCheck>());
     Add(std::make_unique<GameConfigCheck>());
 }
 
@@ -72,6 +74,22 @@ void SceneFilesCheck::Run(CheckContext& context, ProblemList& problems) {
             context.scenes.push_back(std::move(scene));
         } catch (const Platform::ContentError& e) {
             problems.AddAll(e.Problems());
+        }
+    }
+}
+
+void HotelScenesCheck::Run(CheckContext& context, ProblemList& problems) {
+    for (const CheckedScene& scene : context.scenes) {
+        if (scene.buildIndex < 1) {
+            continue;
+        }
+        bool found = false;
+        for (const auto& root : scene.roots) {
+            found = found || root->GetComponent<Game::Level::LevelView>() != nullptr;
+        }
+        if (!found) {
+            problems.Add(scene.label + ": no root object has a LevelView; the hotel of build index " +
+                         std::to_string(scene.buildIndex) + " cannot be played");
         }
     }
 }

@@ -58,7 +58,8 @@ public:
 
 class ContentChecker {
 public:
-    // The standard checks: the build list and its scenes, then GameConfig.
+    // The standard checks: the build list and its scenes, the hotel scenes' level views, then
+    // GameConfig.
     ContentChecker();
     ~ContentChecker();
     ContentChecker(const ContentChecker&) = delete;
@@ -83,6 +84,14 @@ private:
 class SceneFilesCheck final : public ContentCheck {
 public:
     std::string_view Name() const override { return "scenes"; }
+    void Run(CheckContext& context, ProblemList& problems) override;
+};
+
+// Every scene after the start scene is a hotel, which is played through the LevelView on one of
+// its root objects.
+class HotelScenesCheck final : public ContentCheck {
+public:
+    std::string_view Name() const override { return "hotel scenes"; }
     void Run(CheckContext& context, ProblemList& problems) override;
 };
 

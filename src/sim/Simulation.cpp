@@ -2,6 +2,7 @@
 
 #include "config/GameConfig.h"
 #include "domain/GameModel.h"
+#include "game/RegisterGameComponents.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -13,7 +14,6 @@
 #include "sim/DumpWriter.h"
 #include "sim/HotelProbe.h"
 #include "sim/InputPlayer.h"
-#include "sim/Registration.h"
 
 #include <cmath>
 #include <cstdio>
@@ -112,7 +112,7 @@ void Simulation::Start() {
         _player->Play(*_options.input);
     }
 
-    RegisterGameComponents();
+    Game::RegisterGameComponents();
     if (_options.hotel) {
         WriteHotel(*_options.hotel);
     }

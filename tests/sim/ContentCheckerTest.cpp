@@ -1,9 +1,9 @@
 #include "SimTestSupport.h"
 
+#include "game/RegisterGameComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "sim/ContentChecker.h"
-#include "sim/Registration.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ std::vector<std::string> CheckContent(const std::filesystem::path& content) {
     Platform::EngineOptions options;
     options.contentDir = content;
     Platform::Engine engine(options);
-    Sim::RegisterGameComponents();
+    Game::RegisterGameComponents();
     Sim::ContentChecker checker;
     return checker.Run();
 }
@@ -90,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
             R"({ "name": "Desk", "components": [ { "type": "Shape", "fields": { "Kind": "Pyramid" } } ] })",
             {"prefabs/Desk.json: Desk: Shape.Kind", "Pyramid"},
             2}, // and where the scene uses it
+        Breakage{
+            "HotelWithoutLevelView",
+            "scenes/Hotel2.json",
+            R"({ "objects": [ { "name": "Hotel", "children": [ { "name": "Level", "components": [ { "type": "LevelView" } ] } ] } ] })",
+            {"scenes/Hotel2.json: no root object has a LevelView", "build index 2"}},
         Breakage{"NoGameConfig", "assets/GameConfig.json", nullptr, {"GameConfig"}},
         Breakage{"MistypedGameConfig",
                  "assets/GameConfig.json",
@@ -149,13 +154,14 @@ TEST(ContentChecker, LaterChecksSeeTheScenesAndConfigReadBeforeThem) {
     Platform::EngineOptions options;
     options.contentDir = SimTest::FixtureContent();
     Platform::Engine engine(options);
-    Sim::RegisterGameComponents();
+    Game::RegisterGameComponents();
     Sim::ContentChecker checker;
     checker.Add(std::make_unique<Throws>());
     checker.Add(std::make_unique<CountRoots>());
     EXPECT_THAT(checker.Run(),
-                testing::ElementsAre("throws: rule broke", "scenes/Start.json: 2 roots, first HUD",
-                                     "scenes/Hotel1.json: 1 roots, first Hotel", "config loaded"));
+                testing::ElementsAre("throws: rule broke", "scenes/Start.json: 5 roots, first Game",
+                                     "scenes/Hotel1.json: 1 roots, first Hotel",
+                                     "scenes/Hotel2.json: 1 roots, first Hotel", "config loaded"));
     // Read, not made live.
     EXPECT_FALSE(checker.Context().scenes.front().roots.front()->IsLive());
     EXPECT_TRUE(engine.Scenes().empty());

@@ -78,12 +78,13 @@ std::vector<std::string> Keys(const Json& object) {
 
 TEST_F(Program, RunsHeadlessForTheFramesAskedAndDumpsItsSectionsInOrder) {
     const Json dump = Json::parse(DumpOf({"--frames", "30", "--seed", "7"}));
-    EXPECT_THAT(Keys(dump),
-                testing::ElementsAre("frame", "time", "seed", "model", "camera", "store", "analytics"));
+    EXPECT_THAT(Keys(dump), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
+                                                 "player", "camera", "screens", "store", "analytics"));
     EXPECT_EQ(dump["frame"], 30);
     EXPECT_EQ(dump["time"], 0.5);
     EXPECT_EQ(dump["seed"], 7);
-    EXPECT_EQ(dump["analytics"], Json::array());
+    EXPECT_EQ(dump["gameState"], "GamePlayState");
+    EXPECT_EQ(dump["analytics"], Json::parse(R"(["Game_Started"])"));
 }
 
 TEST_F(Program, SecondsBecomeFramesOfTheFrameTime) {
@@ -128,6 +129,8 @@ TEST_F(Program, AGivenDataFolderKeepsTheStoreWithTheHotel) {
     const std::string data = (dir / "data").string();
     const Json dump = Json::parse(DumpOf({"--frames", "2", "--data", data, "--hotel", "2"}));
     EXPECT_EQ(dump["store"]["model"], R"({"Cash":100,"Hotel":2,"InventoryTypes":[]})");
+    EXPECT_EQ(dump["model"]["Hotel"], 2);
+    EXPECT_EQ(dump["gameState"], "GamePlayState");
     EXPECT_TRUE(std::filesystem::exists(dir / "data/settings.db"));
 }
 
@@ -146,8 +149,8 @@ TEST_F(Program, KeptTemporaryDataIsNamedOnStderr) {
 TEST_F(Program, ReportsProgressEverySimulatedMinuteUnlessQuiet) {
     const Result loud = Run({"--content", content, "--seconds", "150", "--dt", "0.5"});
     ASSERT_EQ(loud.status, 0) << loud.err;
-    EXPECT_EQ(loud.err, "hotel-sim: frame 120  time 60.0 s  state -  cash 100\n"
-                        "hotel-sim: frame 240  time 120.0 s  state -  cash 100\n");
+    EXPECT_EQ(loud.err, "hotel-sim: frame 120  time 60.0 s  state GamePlayState  cash 100\n"
+                        "hotel-sim: frame 240  time 120.0 s  state GamePlayState  cash 100\n");
     EXPECT_EQ(loud.out, "");
 
     const Result quiet = Run({"--content", content, "--seconds", "150", "--dt", "0.5", "--quiet"});

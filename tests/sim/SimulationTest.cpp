@@ -1,9 +1,16 @@
 #include "SimTestSupport.h"
 
+#include "domain/InventoryType.h"
+#include "game/GameStartBehaviour.h"
+#include "game/manager/GameManager.h"
+#include "game/states/GamePlayState.h"
+#include "game/states/GameStateManager.h"
+#include "level/player/PlayerController.h"
 #include "level/player/PlayerView.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentError.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/storage/DataFolder.h"
@@ -12,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerEvents.h"
+#include "sim/HotelProbe.h"
 #include "sim/Simulation.h"
 #include "ui/joystick/Joystick.h"
 
@@ -85,6 +93,18 @@ Platform::GameObject& StartAndFind(Sim::Simulation& sim, const std::string& path
     return *found;
 }
 
+// The top-level state of the running game, when it is the play state.
+const Game::States::GamePlayState* PlayState() {
+    const Platform::Scene* start = Platform::SceneManager::GetSceneByBuildIndex(0);
+    for (const Platform::GameObject* root : start->RootObjects()) {
+        if (const auto* behaviour = root->GetComponent<Game::GameStartBehaviour>()) {
+            const auto& machine = behaviour->Context()->Get<Game::States::GameStateManager>();
+            return dynamic_cast<const Game::States::GamePlayState*>(machine.Current());
+        }
+    }
+    return nullptr;
+}
+
 std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items()) {
@@ -93,22 +113,51 @@ std::vector<std::string> Keys(const Json& object) {
     return keys;
 }
 
-TEST(Simulation, RunsTheStartSceneForTheFramesAskedAndDumpsWhatItKnows) {
-    Sim::Simulation sim(FixtureOptions(90));
+// The fixture is a small game: the start-up component loads hotel 1 on the first frame and plays
+// it from the second; its splash screen shows for 0.5 s.
+TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
+    Sim::Simulation sim(FixtureOptions(20));
     sim.Start();
     ASSERT_TRUE(sim.Run(nullptr));
-    EXPECT_EQ(sim.Frame(), 90);
-    EXPECT_EQ(Platform::Time::FrameCount(), 90);
-    ASSERT_NE(Platform::FindObjectByPath("HUD/PlayButton"), nullptr);
+    EXPECT_EQ(sim.Frame(), 20);
+    EXPECT_EQ(Platform::Time::FrameCount(), 20);
 
-    const Json dump = sim.Dump();
-    EXPECT_THAT(Keys(dump),
+    const Json early = sim.Dump();
+    EXPECT_THAT(Keys(early), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
+                                                  "player", "camera", "screens", "store", "analytics"));
+    EXPECT_EQ(early["frame"], 20);
+    EXPECT_EQ(early["time"], 0.3333);
+    EXPECT_EQ(early["gameState"], "GamePlayState");
+    EXPECT_EQ(early["model"], Json::parse(R"({"Cash": 100, "Hotel": 1, "InventoryTypes": []})"));
+    EXPECT_EQ(early["hotel"],
+              Json::parse(R"({"level": 1, "progress": 0, "maxProgress": 0, "maxLevels": 1})"));
+    EXPECT_EQ(
+        early["player"],
+        Json::parse(
+            R"({"state": "PlayerIdleState", "position": [0.0, 0.0, 0.0], "yaw": 180.0, "carried": 0})"));
+    EXPECT_EQ(early["camera"], Json::parse(R"({"position": [0.0, 0.0, 0.0], "sign": 0})"));
+    EXPECT_EQ(early["screens"], Json::parse(R"(["SplashScreenHudMediator"])"));
+    EXPECT_EQ(early["store"]["model"], R"({"Cash":100,"Hotel":1,"InventoryTypes":[]})");
+    EXPECT_EQ(early["analytics"], Json::parse(R"(["Game_Started"])"));
+
+    // The splash has hidden itself by now.
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(sim.Step());
+    }
+    EXPECT_EQ(sim.Dump()["screens"], Json::array());
+}
+
+TEST(Simulation, BeforePlayTheDumpHasTheLoadStateAndTheSavedModel) {
+    Sim::Simulation sim(FixtureOptions(1));
+    sim.Start();
+    EXPECT_THAT(Keys(sim.Dump()),
                 testing::ElementsAre("frame", "time", "seed", "model", "camera", "store", "analytics"));
-    EXPECT_EQ(dump["frame"], 90);
-    EXPECT_EQ(dump["time"], 1.5);
-    EXPECT_EQ(dump["model"], Json::parse(R"({"Cash": 100, "Hotel": 1, "InventoryTypes": []})"));
-    // The rig goes to the origin when it is enabled, and has no target to follow.
-    EXPECT_EQ(dump["camera"], Json::parse(R"({"position": [0.0, 0.0, 0.0], "sign": 0})"));
+    ASSERT_TRUE(sim.Run(nullptr));
+    const Json dump = sim.Dump();
+    EXPECT_THAT(Keys(dump), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "camera",
+                                                 "screens", "store", "analytics"));
+    EXPECT_EQ(dump["gameState"], "GameLoadLevelState");
+    EXPECT_EQ(dump["screens"], Json::parse(R"(["SplashScreenHudMediator"])"));
 }
 
 class ScriptedInput : public testing::Test {
@@ -253,7 +302,7 @@ TEST(SimulationContent, AStartSceneWithProblemsCannotStart) {
     }
 }
 
-TEST(SimulationContent, ALaterSceneThatFailsToLoadEndsTheRunToo) {
+TEST(SimulationContent, AHotelSceneThatFailsToLoadEndsTheRun) {
     SimTest::TempDir dir;
     const auto content = SimTest::CopyFixture(dir);
     SimTest::WriteText(content / "scenes/Hotel1.json", "{ broken");
@@ -261,9 +310,9 @@ TEST(SimulationContent, ALaterSceneThatFailsToLoadEndsTheRunToo) {
     options.contentDir = content;
     LogCapture log;
     Sim::Simulation sim(options);
-    StartAndFind(sim, "HUD");
-    Platform::SceneManager::LoadSceneAsync(1, Platform::LoadSceneMode::Additive);
+    sim.Start();
     EXPECT_FALSE(sim.Run(nullptr));
+    EXPECT_EQ(sim.Frame(), 2); // asked for in the first frame, completed in the second
     EXPECT_THAT(sim.LoadProblems(), testing::ElementsAre(testing::HasSubstr("scenes/Hotel1.json")));
 }
 
@@ -296,7 +345,8 @@ TEST(SimulationData, TheTemporaryDataFolderGoesAtTheEndUnlessKept) {
     EXPECT_FALSE(Platform::KeyValueStore::IsInstalled());
 }
 
-// --hotel: the saved model gets the hotel before start, and keeps its other fields.
+// --hotel: the saved model gets the hotel before start and keeps its other fields; the game then
+// plays that hotel.
 TEST(SimulationData, TheHotelIsWrittenIntoTheSavedModelInAGivenFolderThatStays) {
     SimTest::TempDir dir;
     {
@@ -305,6 +355,7 @@ TEST(SimulationData, TheHotelIsWrittenIntoTheSavedModelInAGivenFolderThatStays) 
         store->SetInt("SoundVolume", 1);
         store->Flush();
     }
+    const std::string saved = R"({"Cash":7,"Hotel":2,"InventoryTypes":[1,1]})";
     {
         Sim::SimOptions options = FixtureOptions(3);
         options.dataDir = dir.Path();
@@ -312,14 +363,16 @@ TEST(SimulationData, TheHotelIsWrittenIntoTheSavedModelInAGivenFolderThatStays) 
         Sim::Simulation sim(options);
         sim.Start();
         EXPECT_FALSE(sim.DataIsTemporary());
-        EXPECT_EQ(Platform::KeyValueStore::Current().GetString("model"),
-                  R"({"Cash":7,"Hotel":2,"InventoryTypes":[1,1]})");
+        EXPECT_EQ(Platform::KeyValueStore::Current().GetString("model"), saved);
         ASSERT_TRUE(sim.Run(nullptr));
-        EXPECT_EQ(sim.Dump()["store"], Json::parse(R"({"SoundVolume": 1,
-                                                       "model": "{\"Cash\":7,\"Hotel\":2,\"InventoryTypes\":[1,1]}"})"));
+        const Json dump = sim.Dump();
+        EXPECT_EQ(dump["model"], Json::parse(saved));
+        EXPECT_EQ(dump["player"]["carried"], 2);
+        EXPECT_EQ(dump["store"]["SoundVolume"], 1);
+        EXPECT_NE(Platform::SceneManager::GetSceneByBuildIndex(2), nullptr);
     }
     auto store = Platform::KeyValueStore::Open(Platform::DataFolder(dir.Path()));
-    EXPECT_EQ(store->GetString("model"), R"({"Cash":7,"Hotel":2,"InventoryTypes":[1,1]})");
+    EXPECT_EQ(store->GetString("model"), saved);
 }
 
 TEST(SimulationData, AFreshSaveGetsThePreparedModelWithTheHotel) {
@@ -338,30 +391,36 @@ TEST(SimulationProgress, ALineEverySimulatedMinute) {
     sim.Start();
     std::ostringstream progress;
     ASSERT_TRUE(sim.Run(&progress));
-    EXPECT_EQ(progress.str(), "hotel-sim: frame 120  time 60.0 s  state -  cash 100\n"
-                              "hotel-sim: frame 240  time 120.0 s  state -  cash 100\n");
+    EXPECT_EQ(progress.str(), "hotel-sim: frame 120  time 60.0 s  state GamePlayState  cash 100\n"
+                              "hotel-sim: frame 240  time 120.0 s  state GamePlayState  cash 100\n");
 }
 
-TEST(HotelProbe, GivesTheHotelWhileItsSceneIsLoadedAndThePlayersView) {
-    Sim::SimOptions options = FixtureOptions(10);
-    Sim::Simulation sim(options);
-    StartAndFind(sim, "HUD");
-    EXPECT_FALSE(sim.Dump().contains("hotel"));
-    EXPECT_FALSE(sim.Dump().contains("player"));
-
-    Platform::KeyValueStore::Current().SetInt("HotelLvl1", 3);
-    Platform::SceneManager::LoadSceneAsync(1, Platform::LoadSceneMode::Additive);
-    auto& player = Platform::GameObject::Create("Player");
-    player.AddComponent<Game::Level::PlayerView>();
-    player.transform().SetPosition({1.0f, 0.0f, 2.123456f});
-    player.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+TEST(HotelProbe, FollowsTheLiveModelAndThePlayerDuringPlay) {
+    Sim::Simulation sim(FixtureOptions(10));
+    sim.Start();
     ASSERT_TRUE(sim.Run(nullptr));
+    const auto* play = PlayState();
+    ASSERT_NE(play, nullptr);
+    // Not saved: only the live model knows.
+    play->Manager()->Model.Cash = 321;
+    play->Manager()->Model.InventoryTypes.push_back(Game::Domain::InventoryType::ToiletPaper);
+    play->Player()->View().transform().SetPosition({1.0f, 0.0f, 2.123456f});
+    play->Player()->View().transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    Platform::KeyValueStore::Current().SetInt("HotelProgress1", 4);
 
     const Json dump = sim.Dump();
-    EXPECT_THAT(Keys(dump), testing::ElementsAre("frame", "time", "seed", "model", "hotel", "player",
-                                                 "camera", "store", "analytics"));
-    EXPECT_EQ(dump["hotel"], Json::parse(R"({"level": 3, "progress": 0})"));
-    EXPECT_EQ(dump["player"], Json::parse(R"({"position": [1.0, 0.0, 2.1235], "yaw": 180.0})"));
+    EXPECT_EQ(dump["model"], Json::parse(R"({"Cash": 321, "Hotel": 1, "InventoryTypes": [1]})"));
+    EXPECT_EQ(
+        dump["player"],
+        Json::parse(
+            R"({"state": "PlayerIdleState", "position": [1.0, 0.0, 2.1235], "yaw": 90.0, "carried": 1})"));
+    EXPECT_EQ(dump["hotel"]["progress"], 4);
+    EXPECT_EQ(sim.ProgressLine(), "frame 10  time 0.2 s  state GamePlayState  cash 321");
+}
+
+TEST(HotelProbe, NamesClassesWithoutTheirNamespaces) {
+    EXPECT_EQ(Sim::HotelProbe::ShortName(typeid(Game::States::GamePlayState)), "GamePlayState");
+    EXPECT_EQ(Sim::HotelProbe::ShortName(typeid(int)), "int");
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "sim/ContentChecker.h"
 #include "sim/DumpWriter.h"
 #include "sim/InputScript.h"
-#include "sim/Registration.h"
+#include "game/RegisterGameComponents.h"
 #include "sim/Simulation.h"
 
 #include <CLI/CLI.hpp>
@@ -131,7 +131,7 @@ int Check(const Arguments& args) {
     Platform::EngineOptions options;
     options.contentDir = args.content;
     Platform::Engine engine(options);
-    Sim::RegisterGameComponents();
+    Game::RegisterGameComponents();
     Sim::ContentChecker checker;
     const std::vector<std::string> problems = checker.Run();
     if (!problems.empty()) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace Sim {
 
@@ -129,7 +130,7 @@ bool ReadPointer(const json& step, const std::string& where, PointerStep& pointe
         problems.Add(at, "missing 'id'");
         ok = false;
     } else if (!event["id"].is_number_integer() || event["id"].get<long long>() < 0 ||
-               event["id"].get<long long>() > 1'000'000) {
+               event["id"].get<long long>() > std::numeric_limits<int>::max()) {
         problems.Add(at + ".id",
                      "expected a pointer id, 0 or more, got " + Platform::Detail::Describe(event["id"]));
         ok = false;

@@ -186,6 +186,7 @@ TEST_F(Program, BadArgumentsExitWithStatusTwoAndAMessage) {
         {{"--dump", "/nonexistent/folder/dump.json"}, "/nonexistent/folder"},
         {{"--seconds", "1e9", "--dt", "0.000001"}, "--seconds"},
         {{"--speed", "2"}, "--speed"},
+        {{"--data", HOTEL_SIM_PROGRAM}, "is not a folder"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

@@ -5,12 +5,12 @@
 // Exit status: 0 on success, 2 on bad arguments, a bad input script or bad content (one message
 // per problem on stderr), 1 on an unexpected error.
 
+#include "game/RegisterGameComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/ContentError.h"
 #include "sim/ContentChecker.h"
 #include "sim/DumpWriter.h"
 #include "sim/InputScript.h"
-#include "game/RegisterGameComponents.h"
 #include "sim/Simulation.h"
 
 #include <CLI/CLI.hpp>
@@ -99,6 +99,11 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
+        return ExitBadInput;
+    }
+    if (!args.data.empty() && std::filesystem::exists(args.data) &&
+        !std::filesystem::is_directory(args.data)) {
+        Report("--data: " + args.data + " is not a folder");
         return ExitBadInput;
     }
     if (!args.dump.empty()) {

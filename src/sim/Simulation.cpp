@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentError.h"
+#include "platform/resources/ContentProblems.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
@@ -124,9 +125,11 @@ void Simulation::Start() {
     }
     // Every later load (the hotels) completes on a later frame; one that fails ends the run.
     Platform::SceneManager::AddLoadFailed(this, [this](const Platform::SceneOperation& op) {
-        _loadFailed = true;
-        for (const std::string& problem : op.Problems()) {
-            _loadProblems.push_back(problem);
+        _failed = true;
+        _problems.insert(_problems.end(), op.Problems().begin(), op.Problems().end());
+        if (op.Problems().empty()) {
+            _problems.push_back("the scene of build index " + std::to_string(op.BuildIndex()) +
+                                " did not load");
         }
     });
     // The start scene is live before the first frame, as an engine boots, so that the input of
@@ -145,12 +148,17 @@ bool Simulation::Step() {
     if (!_started) {
         throw std::logic_error("the simulation has not started");
     }
-    if (_loadFailed) {
+    if (_failed) {
         return false;
     }
     _engine->Step();
     ++_frame;
-    return !_loadFailed;
+    if (Platform::ContentProblems::Any()) {
+        _failed = true;
+        _problems.insert(_problems.end(), Platform::ContentProblems::All().begin(),
+                         Platform::ContentProblems::All().end());
+    }
+    return !_failed;
 }
 
 bool Simulation::Run(std::ostream* progress) {
@@ -163,7 +171,7 @@ bool Simulation::Run(std::ostream* progress) {
             *progress << "hotel-sim: " << ProgressLine() << std::endl;
         }
     }
-    return !_loadFailed;
+    return !_failed;
 }
 
 double Simulation::Time() const {

@@ -36,7 +36,8 @@ struct SimOptions {
 // One headless run of the game: the engine on a virtual clock, the key-value store and the
 // analytics service in the data folder, the game's components registered, the start scene
 // (build index 0) loaded through the scene manager, then frames stepped at a fixed frame time.
-// A scene that fails to load later (through the scene manager's load-failed callbacks) ends it.
+// A scene that fails to load later (through the scene manager's load-failed callbacks) ends it,
+// and so does a content error that the frame loop caught inside a component's callback.
 // The store and the analytics service are installed for the simulation's lifetime; one
 // simulation runs at a time.
 class Simulation {
@@ -55,9 +56,10 @@ public:
     // cannot start (no build list, a start scene with problems, no GameConfig when a hotel is
     // to be written).
     void Start();
-    // One frame; false once a scene failed to load (LoadProblems() says why).
+    // One frame; false once the content failed (Problems() says why): a scene failed to load, or
+    // a content error surfaced inside a component's callback.
     bool Step();
-    // Steps until the frame count of the options is reached or a scene fails to load; writes a
+    // Steps until the frame count of the options is reached or the content fails; writes a
     // progress line to `progress` (when given) at every simulated minute. True when it got there.
     bool Run(std::ostream* progress);
 
@@ -68,9 +70,9 @@ public:
     const std::filesystem::path& DataDir() const { return _dataDir; }
     bool DataIsTemporary() const { return _temporaryData; }
 
-    bool LoadFailed() const { return _loadFailed; }
-    // Every problem of the failed loads, in order.
-    const std::vector<std::string>& LoadProblems() const { return _loadProblems; }
+    bool Failed() const { return _failed; }
+    // Every problem of the failure, in order.
+    const std::vector<std::string>& Problems() const { return _problems; }
 
     // The state dump of this moment.
     Json Dump() const;
@@ -91,8 +93,8 @@ private:
     InputPlayer* _player = nullptr;
     int _frame = 0;
     bool _started = false;
-    bool _loadFailed = false;
-    std::vector<std::string> _loadProblems;
+    bool _failed = false;
+    std::vector<std::string> _problems;
 };
 
 } // namespace Sim

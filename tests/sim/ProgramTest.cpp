@@ -270,4 +270,15 @@ TEST_F(Program, AStartSceneWithProblemsExitsWithStatusTwo) {
     EXPECT_FALSE(std::filesystem::exists(dump));
 }
 
+TEST_F(Program, AContentErrorInsideTheGameExitsWithStatusTwo) {
+    const auto broken = SimTest::CopyFixture(dir);
+    std::filesystem::remove(broken / "assets/GameConfig.json");
+    const std::string dump = (dir / "never.json").string();
+    const Result result = Run({"--content", broken.string(), "--dump", dump});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, testing::HasSubstr("GameConfig"));
+    EXPECT_THAT(result.err, testing::HasSubstr("the content failed at frame 1"));
+    EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
 } // namespace

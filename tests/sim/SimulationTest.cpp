@@ -313,7 +313,23 @@ TEST(SimulationContent, AHotelSceneThatFailsToLoadEndsTheRun) {
     sim.Start();
     EXPECT_FALSE(sim.Run(nullptr));
     EXPECT_EQ(sim.Frame(), 2); // asked for in the first frame, completed in the second
-    EXPECT_THAT(sim.LoadProblems(), testing::ElementsAre(testing::HasSubstr("scenes/Hotel1.json")));
+    EXPECT_THAT(sim.Problems(), testing::ElementsAre(testing::HasSubstr("scenes/Hotel1.json")));
+}
+
+TEST(SimulationContent, AContentErrorInsideTheGameEndsTheRun) {
+    SimTest::TempDir dir;
+    const auto content = SimTest::CopyFixture(dir);
+    std::filesystem::remove(content / "assets/GameConfig.json");
+    Sim::SimOptions options = FixtureOptions(100);
+    options.contentDir = content;
+    LogCapture log;
+    Sim::Simulation sim(options);
+    sim.Start();
+    EXPECT_FALSE(sim.Run(nullptr));
+    EXPECT_TRUE(sim.Failed());
+    EXPECT_EQ(sim.Frame(), 1); // the start-up component loads the configuration in its Start
+    EXPECT_THAT(sim.Problems(), testing::ElementsAre(testing::HasSubstr("GameConfig")));
+    EXPECT_FALSE(sim.Step());
 }
 
 TEST(SimulationContent, ContentWithoutABuildListCannotStart) {

@@ -178,8 +178,8 @@ int RunGame(const Arguments& args) {
         Report("data folder " + sim.DataDir().string());
     }
     if (!sim.Run(args.quiet ? nullptr : &std::cerr)) {
-        // Each problem of the failed load is in the log already, one line each.
-        Report("a scene failed to load at frame " + std::to_string(sim.Frame()) + "; the run stops");
+        // Each problem is in the log already, as the engine reported it.
+        Report("the content failed at frame " + std::to_string(sim.Frame()) + "; the run stops");
         return ExitBadInput;
     }
     if (!args.dump.empty()) {

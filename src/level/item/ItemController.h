@@ -4,6 +4,8 @@
 #include "domain/ItemModel.h"
 #include "level/item/ItemType.h"
 
+#include <glm/vec3.hpp>
+
 namespace Platform {
 class Transform;
 }
@@ -15,9 +17,9 @@ namespace Game::Level {
 // only carries data and relays its events, whose listeners receive the spot.
 class ItemController {
 public:
-    Core::OneListener<ItemController*> PLAYER_ON_ITEM;
-    Core::OneListener<ItemController*> ITEM_FINISHED;
-    Core::OneListener<ItemController*> UNIT_LEFT_TOILET_CABINE;
+    ::Core::OneListener<ItemController*> PLAYER_ON_ITEM;
+    ::Core::OneListener<ItemController*> ITEM_FINISHED;
+    ::Core::OneListener<ItemController*> UNIT_LEFT_TOILET_CABINE;
 
     // The number of the area the spot belongs to; 0 unless the owner sets it.
     int Area = 0;
@@ -35,11 +37,21 @@ public:
     Domain::ItemModel& Model() { return _model; }
     const Domain::ItemModel& Model() const { return _model; }
 
+    // The cash a pay-in zone takes in one tick: the player's cash, at most a fixed portion per
+    // hotel level. Never more than the cash given and never below 0.
+    int GetAmount(int cash, int lvl) const;
+    // Whether a position lies within the spot's reach: strictly closer than the radius, in three
+    // dimensions. A distance equal to the radius is outside.
+    bool IsInRange(const glm::vec3& position) const;
+
     virtual void FireItemFinished() { ITEM_FINISHED.Invoke(this); }
     virtual void FirePlayerOnItem() { PLAYER_ON_ITEM.Invoke(this); }
     void FireUnitLeftToiletCabine() { UNIT_LEFT_TOILET_CABINE.Invoke(this); }
 
 private:
+    // Cash taken per tick for each hotel level.
+    static constexpr int _amountDefault = 5;
+
     Domain::ItemModel _model;
     Platform::Transform* _transform;
     float _radius;

@@ -3,6 +3,7 @@
 #include "platform/engine/Guard.h"
 #include "platform/memory/DeferredDeletion.h"
 #include "platform/random/Random.h"
+#include "platform/resources/ContentProblems.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -30,6 +31,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(
     Time::UseClock(_clock);
     Time::Reset();
     Random::Seed(_options.seed);
+    ContentProblems::Clear();
     _lastClock = _clock->Now();
     _components.reserve(1024);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/log/Log.h"
+#include "platform/resources/ContentError.h"
+#include "platform/resources/ContentProblems.h"
 
 #include <exception>
 
@@ -12,6 +14,10 @@ template <class Fn>
 void Guarded(Fn&& fn) {
     try {
         fn();
+    } catch (const ContentError& e) {
+        // Bad content is logged like any exception and also kept for the programs to report.
+        Log::Exception(e);
+        ContentProblems::Report(e.Problems());
     } catch (const std::exception& e) {
         Log::Exception(e);
     } catch (...) {

@@ -24,6 +24,8 @@ public:
 
     std::vector<GameObject*> RootObjects() const;
     std::size_t RootCount() const { return _roots.size(); }
+    // The root at an index (below RootCount()), for walks that must not allocate.
+    GameObject& Root(std::size_t index) const { return *_roots.at(index); }
 
     // Makes a detached tree a live root of this scene: Awake for every active component of the
     // tree, then OnEnable; Start follows before their first Update.

@@ -1,6 +1,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/resources/ContentError.h"
+#include "platform/resources/ContentProblems.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -238,6 +240,27 @@ TEST(FrameLoop, TimeScaleScalesFrameTimeAndFixedStepsFollowIt) {
     engine.Step(0.1);
     EXPECT_FLOAT_EQ(Platform::Time::DeltaTime(), 0.05f);
     EXPECT_EQ(counter.steps, 7); // 2.5 more steps: 2 now, the half carries over
+}
+
+} // namespace
+
+namespace {
+
+TEST(FrameLoop, ContentErrorsFromHooksAreKeptForTheProgramsToReport) {
+    Platform::Engine engine;
+    Platform::LogCapture log;
+    struct BadLoader : Platform::Component {
+        void Start() override {
+            throw Platform::ContentError({"assets/GameConfig.json: PlayerWalkSpeed: expected a number"});
+        }
+    };
+    Platform::GameObject::Create("loader").AddComponent<BadLoader>();
+    EXPECT_FALSE(Platform::ContentProblems::Any());
+    engine.Step();
+    ASSERT_EQ(Platform::ContentProblems::All().size(), 1u);
+    EXPECT_NE(Platform::ContentProblems::All()[0].find("PlayerWalkSpeed"), std::string::npos);
+    Platform::Engine fresh;
+    EXPECT_FALSE(Platform::ContentProblems::Any()) << "a new engine starts clean";
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace Hotel {
+
+struct HostOptions {
+    std::filesystem::path content = "content";
+    std::filesystem::path data; // empty: the platform's data folder (the player's save)
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::filesystem::path screenshot; // empty: play until the window closes
+    int frames = 0; // with a screenshot: frames before it is taken; else a frame limit (0: none)
+    std::uint32_t seed = 0;
+};
+
+} // namespace Hotel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "level/item/ItemView.h"
+
+namespace Game::UI {
+class FillBarView;
+}
+
+namespace Game::Level {
+
+// A spot with a bar of the work still to do. The bar shows only while work remains, fills by
+// Duration / DurationNominal, and keeps turning its face toward the main camera.
+class ItemFillBarView : public ItemView {
+public:
+    UI::FillBarView* FillBar() const { return _fillBar; }
+
+    void Fields(Platform::FieldVisitor& f) override;
+
+protected:
+    void OnModelChanged(Domain::ItemModel& model) override;
+    void Update() override;
+
+private:
+    UI::FillBarView* _fillBar = nullptr;
+};
+
+} // namespace Game::Level

@@ -1,0 +1,111 @@
+#include "level/unit/UnitView.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/random/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+#include <cstddef>
+
+namespace Game::Level {
+
+namespace {
+constexpr int kBaseLayer = 0;
+constexpr int kCarryLayer = 1;
+constexpr float kBubblePitch = 30.0f;
+} // namespace
+
+void UnitView::Fields(Platform::FieldVisitor& f) {
+    f("_localTransform", _localTransform);
+    f("_animator", _animator);
+    f("_navMeshAgent", _navMeshAgent);
+    f("_unitParticle", _unitParticle);
+    f("_dialogueHolder", _dialogueHolder);
+    f("_dialogueText", _dialogueText);
+    f("_dialogueCanvas", _dialogueCanvas);
+    f("Index", Index);
+}
+
+void UnitView::PlayAnimation(AnimationType animationType, float timeValue) {
+    _currentType = animationType;
+    _timeValue = timeValue;
+    if (_animator == nullptr) {
+        return;
+    }
+    _animator->PlayInFixedTime(AnimationStateName(animationType), kBaseLayer, timeValue);
+    _animator->Update(0.0f);
+}
+
+float UnitView::GetRandomTime() {
+    return Platform::Random::Range(0.0f, 1.0f);
+}
+
+void UnitView::SetLayerWeight(int inventories) {
+    if (_animator != nullptr) {
+        _animator->SetLayerWeight(kCarryLayer, inventories > 0 ? 1.0f : 0.0f);
+    }
+}
+
+void UnitView::Walk(int inventories) {
+    SetLayerWeight(inventories);
+    PlayWalkAnimation();
+}
+
+void UnitView::Idle(int inventories) {
+    SetLayerWeight(inventories);
+    PlayIdleAnimation();
+}
+
+void UnitView::UpdateCurrentAnimation(int inventories) {
+    SetLayerWeight(inventories);
+    PlayAnimation(_currentType, _timeValue);
+}
+
+void UnitView::Hide() {
+    gameObject().SetActive(false);
+}
+
+void UnitView::Unhide() {
+    gameObject().SetActive(true);
+}
+
+glm::vec3 UnitView::Position() const {
+    return transform().Position();
+}
+
+void UnitView::SetPosition(const glm::vec3& position) {
+    transform().SetPosition(position);
+}
+
+void UnitView::PlayDialogue(DialogueTypeName typeName) {
+    if (_dialogueCanvas == nullptr || !_dialogueHolder || _dialogueText == nullptr) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(typeName);
+    const auto& types = _dialogueHolder->DialogueTypes;
+    if (index >= types.size() || types[index].DialogueLines.empty()) {
+        return;
+    }
+    Platform::GameObject& bubble = _dialogueCanvas->gameObject();
+    bubble.SetActive(false);
+    bubble.SetActive(true);
+    _currentDialogueType = static_cast<int>(typeName);
+    const auto& lines = types[index].DialogueLines;
+    _dialogueLinesLength = static_cast<int>(lines.size());
+    _randomDialogue = Platform::Random::Range(0, _dialogueLinesLength);
+    _dialogueText->SetText(lines[static_cast<std::size_t>(_randomDialogue)]);
+}
+
+void UnitView::LateUpdate() {
+    if (_dialogueCanvas == nullptr) {
+        return;
+    }
+    const glm::quat rotation = transform().Rotation();
+    _dialogueCanvas->transform().SetEulerAngles(glm::vec3(kBubblePitch, -rotation.y, -rotation.z));
+}
+
+} // namespace Game::Level

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Shape.h"
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Platform {
+class Engine;
+class GameObject;
+} // namespace Platform
+
+namespace Render {
+
+// One shape to draw this frame.
+struct ShapeDraw {
+    glm::mat4 model{1.0f};
+    glm::vec3 size{1.0f};
+    Platform::ShapeKind kind = Platform::ShapeKind::Box;
+    Platform::Color colour{};
+};
+
+// Gathers every enabled Shape on an active object of the loaded scenes, in hierarchy order.
+// The list keeps its storage from frame to frame, so a steady scene gathers without allocating.
+// Shapes that cannot show (no size, fully transparent, a transform that squashes them flat or
+// holds non-finite numbers) are left out.
+class ShapeCollector {
+public:
+    void Collect(const Platform::Engine& engine);
+    const std::vector<ShapeDraw>& Items() const { return _items; }
+
+private:
+    void Visit(const Platform::GameObject& object);
+
+    std::vector<ShapeDraw> _items;
+};
+
+} // namespace Render

@@ -18,7 +18,8 @@ namespace Sim {
 // Plays an input script into the running engine. It runs first in the input phase of each frame,
 // so the pointer events it queues are routed by the UI event system in the same frame, and the
 // clicks it makes happen during that frame. A step runs in the first frame whose time (frames
-// times the frame time) reaches its `at`; steps due in the same frame run in file order.
+// times the frame time) reaches its `at`; steps due in the same frame run by time, then in file
+// order.
 //
 // A stick step is pointer 0 pressed on the middle of the joystick's panel, one pixel of movement
 // to the right that engages the stick where the finger is (it reads (0, 0) there), a move by

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentError.h"
+#include "platform/resources/ContentProblems.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
@@ -176,6 +177,10 @@ void Session::StepGame(double seconds) {
     } catch (const std::exception& e) {
         Platform::Log::Exception(e);
         Report({std::string("the game stopped: ") + e.what()}, false);
+    }
+    // Content errors raised inside a component hook are caught by the frame loop; stop on them too.
+    if (Platform::ContentProblems::Any()) {
+        Report(Platform::ContentProblems::All(), true);
     }
 }
 

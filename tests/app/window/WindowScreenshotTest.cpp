@@ -109,7 +109,10 @@ protected:
 
     // Runs the program on a fixture content folder; returns its exit status.
     int Run(const std::string& fixture, int frames) {
-        const fs::path content = fs::path(HOTEL_SOURCE_DIR) / "tests/fixtures/window" / fixture;
+        return RunOn(fs::path(HOTEL_SOURCE_DIR) / "tests/fixtures/window" / fixture, frames);
+    }
+
+    int RunOn(const fs::path& content, int frames) {
         const std::string command = "xvfb-run -a -s '-screen 0 540x960x24' " + Quote(HOTEL_PROGRAM) +
                                     " --content " + Quote(content) + " --data " + Quote(work / "data") +
                                     " --screenshot " + Quote(work / "out.png") + " --frames " +
@@ -153,6 +156,21 @@ TEST_F(WindowProgram, ScreenshotShowsTheSceneFromItsCameraWithItsScreen) {
     EXPECT_GT(image.Share(CashIcon, 0.3f, 0.0f, 0.7f, 0.12f), 0.005f);
     // The player's save was opened in the data folder given.
     EXPECT_TRUE(fs::exists(work / "data" / "settings.db"));
+}
+
+// The game as a player first meets it: the default content on a fresh save.
+TEST_F(WindowProgram, DefaultContentShowsTheLobbyFloorWithThePlayerInTheMiddle) {
+    constexpr Rgb LobbyFloor{239, 230, 214}; // area 1's floor, #efe6d6
+    constexpr Rgb PlayerTorso{224, 65, 58};  // the player's body, #e0413a
+    ASSERT_EQ(RunOn(fs::path(HOTEL_SOURCE_DIR) / "content", 120), 0) << Errors();
+    const Image image = Screenshot();
+    ASSERT_NE(image.pixels, nullptr) << "no readable PNG was written";
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    EXPECT_GT(image.Share(LobbyFloor, 0, 0, 1, 1), 0.25f);
+    EXPECT_GT(image.Share(PlayerTorso, 1.0f / 3, 1.0f / 3, 2.0f / 3, 2.0f / 3), 0.005f);
+    EXPECT_LT(image.Share(PlayerTorso, 0, 0, 1, 1.0f / 3), 0.001f);
+    EXPECT_LT(image.Share(PlayerTorso, 0, 2.0f / 3, 1, 1), 0.001f);
 }
 
 TEST_F(WindowProgram, ScreenshotsAreTheSameEveryRun) {

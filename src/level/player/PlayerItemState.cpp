@@ -21,17 +21,27 @@ void PlayerItemState::Initialize() {
 void PlayerItemState::Dispose() {
     _hasLeft = true;
     _timer->TICK.Remove(::Core::Delegate<void()>::Bind<&PlayerItemState::OnTick>(this));
-    if (_item->Model().Duration > 0.0f) {
-        _gameManager->AddItem(_item);
+    if (!_isSettingOff) {
+        PutBackIfUnfinished();
     }
 }
 
 void PlayerItemState::OnTick() {
-    if (IsJoystickTouched(*_gameView)) {
-        _player->SwitchToState(std::make_unique<PlayerWalkState>());
+    if (!IsJoystickTouched(*_gameView)) {
+        PlayerOnItem();
+        return;
     }
-    // The frame's work is done even when the player has just set off.
+    _isSettingOff = true;
+    _player->SwitchToState(std::make_unique<PlayerWalkState>());
+    // The frame's work is done even though the player has just set off.
     PlayerOnItem();
+    PutBackIfUnfinished();
+}
+
+void PlayerItemState::PutBackIfUnfinished() const {
+    if (_item->Model().Duration > 0.0f) {
+        _gameManager->AddItem(_item);
+    }
 }
 
 void PlayerItemState::PlayerOnItem() {

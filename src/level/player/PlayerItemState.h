@@ -13,7 +13,7 @@ class ItemController;
 // Base of the states in which the player works a spot. The spot is taken out of the offered
 // spots while the player is on it, so no one else takes it, and goes back when the player walks
 // off with work left. Each frame the work goes on, also in the frame in which the stick is
-// touched again and the player leaves.
+// touched again and the player sets off.
 class PlayerItemState : public PlayerState {
 public:
     explicit PlayerItemState(ItemController& item) : _item(&item) {}
@@ -40,8 +40,13 @@ protected:
 
 private:
     void OnTick();
+    // Offers the spot again while work is left on it.
+    void PutBackIfUnfinished() const;
 
     bool _hasLeft = false;
+    // Set while the player sets off from within this state's own frame: the spot is put back
+    // only after that frame's work, so a spot finished by it is not offered again.
+    bool _isSettingOff = false;
 };
 
 } // namespace Game::Level

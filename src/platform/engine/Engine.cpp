@@ -41,7 +41,13 @@ Engine::~Engine() {
         DestroyScene(*_scenes.back());
     }
     DeferredDeletion::Flush();
-    _systems.clear();
+    // The last system goes first, and each leaves the list before it is destroyed: what a system
+    // frees (prefab templates with their audio sources) may still look up the systems before it.
+    while (!_systems.empty()) {
+        std::unique_ptr<EngineSystem> system = std::move(_systems.back().system);
+        _systems.pop_back();
+        system.reset();
+    }
     DeferredDeletion::Flush();
     Time::UseClock(nullptr);
     CurrentEngine() = _previous;

@@ -2,6 +2,7 @@
 
 #include "game/GameStartBehaviour.h"
 #include "level/LevelView.h"
+#include "level/LevelViewComponents.h"
 #include "level/item/ItemComponents.h"
 #include "level/player/PlayerView.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -19,6 +20,7 @@ namespace Game {
 void RegisterGameComponents() {
     UI::RegisterUiComponents();
     Level::RegisterItemComponents();
+    Level::RegisterLevelViewComponents();
     Platform::ComponentRegistry& registry = Platform::ComponentRegistry::Instance();
     registry.Register<GameStartBehaviour>("GameStartBehaviour");
     registry.Register<UI::GameView>("GameView");

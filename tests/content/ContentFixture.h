@@ -1,8 +1,7 @@
 #pragma once
 
-#include "level/LevelViewComponents.h"
+#include "game/RegisterGameComponents.h"
 #include "platform/engine/Engine.h"
-#include "ui/UiComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +18,7 @@ inline std::filesystem::path ContentDir() {
 // An engine on the game's content with every component of the game registered.
 class ContentFixture : public ::testing::Test {
 protected:
-    ContentFixture() {
-        Game::UI::RegisterUiComponents();
-        Game::Level::RegisterLevelViewComponents();
-    }
+    ContentFixture() { Game::RegisterGameComponents(); }
 
     std::unique_ptr<Platform::Engine> engine =
         std::make_unique<Platform::Engine>(Platform::EngineOptions{.contentDir = ContentDir()});

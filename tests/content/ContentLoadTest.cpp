@@ -7,6 +7,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Prefab.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,21 @@ TEST_F(ContentFixture, EveryPrefabMakesATemplate) {
         }
         try {
             Platform::Prefab::Load(entry.path().stem().string());
+        } catch (const Platform::ContentError& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+}
+
+// Every scene of the build list reads through the scene loader with every component known and
+// every field, reference, prefab and asset valid.
+TEST_F(ContentFixture, EveryBuildSceneReadsWithoutAProblem) {
+    const int count = Platform::SceneManager::BuildSceneCount();
+    ASSERT_GE(count, 3);
+    for (int index = 0; index < count; ++index) {
+        try {
+            const auto roots = Platform::SceneFile::Read(Platform::SceneManager::BuildScenePath(index));
+            EXPECT_FALSE(roots.empty()) << "scene " << index;
         } catch (const Platform::ContentError& error) {
             ADD_FAILURE() << error.what();
         }

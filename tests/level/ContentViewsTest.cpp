@@ -58,6 +58,8 @@ protected:
             Core::Delegate<void(CashPileView*, int)>::Bind<&CashPile::OnToPlayer>(this));
         pile->SetModel(&model);
     }
+    // The model goes before the engine that owns the view: unbind first, as the cash module does.
+    ~CashPile() override { pile->SetModel(nullptr); }
 
     void SetCash(int cash) {
         model.Cash = cash;

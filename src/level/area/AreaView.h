@@ -1,19 +1,29 @@
 #pragma once
 
 #include "config/EntityConfigs.h"
-#include "platform/scene/Component.h"
+#include "level/area/ConstructionItemView.h"
+#include "level/area/HotelWallView.h"
+#include "level/area/NavigationElement.h"
+#include "level/entity/EntityWithHudView.h"
+#include "level/item/ItemView.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace Game::Level {
 
-// An area of the hotel floor on the scene. So far it holds the area's configuration record; its
-// other designer fields come with the area's behaviour.
-class AreaView : public Platform::Component {
+// A numbered area of the hotel floor: its pay-in zone, its floors, the walls toward its
+// neighbours and its outer walls, each in one look per hotel level, and the marker that points
+// at it while it is for sale.
+class AreaView : public EntityWithHudView {
 public:
-    void Fields(Platform::FieldVisitor& f) override { f("_config", _config); }
+    ItemView* ItemBuyUpdateView() const { return _itemBuyUpdateView; }
+    const std::vector<ConstructionItemView*>& FloorViews() const { return _floorViews; }
+    const std::vector<HotelWallView*>& HidingWallsViews() const { return _hidingWallsViews; }
+    const std::vector<ConstructionItemView*>& PermanentWallsViews() const { return _permanentWallsViews; }
+    Level::NavigationElement* NavigationElement() const { return _navigationElement; }
 
     // Throws std::logic_error when the view was given no configuration.
     const Game::Config::AreaConfig& Config() const {
@@ -22,6 +32,28 @@ public:
         }
         return *_config;
     }
+
+    void HideFloors() const;
+    void HideHidingWalls() const;
+    void HidePermanentWalls() const;
+    void UpdateFloors(int lvl) const;
+    void UpdateHidingWalls(int lvl) const;
+    void UpdatePermanentWalls(int lvl) const;
+
+    void Fields(Platform::FieldVisitor& f) override;
+
+protected:
+    void Awake() override;
+
+private:
+    ItemView* _itemBuyUpdateView = nullptr;
+    Platform::GameObject* _floorsHolder = nullptr;
+    Platform::GameObject* _hidingWallsHolder = nullptr;
+    Platform::GameObject* _permanentWallsHolder = nullptr;
+    std::vector<ConstructionItemView*> _floorViews;
+    std::vector<HotelWallView*> _hidingWallsViews;
+    std::vector<ConstructionItemView*> _permanentWallsViews;
+    Level::NavigationElement* _navigationElement = nullptr;
 
 protected:
     Platform::AssetRef<Game::Config::AreaConfig> _config;

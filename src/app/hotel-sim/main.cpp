@@ -1,0 +1,208 @@
+// hotel-sim: the game headless. It boots the start scene of a content folder on a virtual clock,
+// plays an optional input script, steps a number of frames and writes a state dump; or, with
+// --check, validates the content without running it.
+//
+// Exit status: 0 on success, 2 on bad arguments, a bad input script or bad content (one message
+// per problem on stderr), 1 on an unexpected error.
+
+#include "game/RegisterGameComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/resources/ContentError.h"
+#include "sim/ContentChecker.h"
+#include "sim/DumpWriter.h"
+#include "sim/InputScript.h"
+#include "sim/Simulation.h"
+
+#include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitUnexpected = 1;
+constexpr int ExitBadInput = 2;
+
+struct Arguments {
+    std::string content = "content";
+    std::string data;
+    bool keepData = false;
+    std::optional<int> hotel;
+    std::uint32_t seed = 0;
+    double dt = 1.0 / 60.0;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::string input;
+    std::string dump;
+    bool check = false;
+    bool quiet = false;
+};
+
+void Report(const std::string& message) {
+    std::cerr << "hotel-sim: " << message << '\n';
+}
+
+void ReportAll(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) {
+        Report(problem);
+    }
+}
+
+// The engine log goes to stderr, so that stdout carries only what the program itself prints.
+void RouteLogToStderr() {
+    auto logger = spdlog::stderr_logger_st("hotel-sim");
+    logger->set_pattern("hotel-sim: %l: %v");
+    spdlog::set_default_logger(std::move(logger));
+}
+
+// Parses the command line; answers an exit status when the program should stop here.
+std::optional<int> Parse(int argc, char** argv, Arguments& args) {
+    CLI::App app{"Runs the hotel game headless: boots the start scene of the content folder on a virtual "
+                 "clock, plays an input script, steps frames and writes a state dump.",
+                 "hotel-sim"};
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return std::string("hotel-sim: ") + e.what() + "\nRun with --help for more information.\n";
+    });
+    app.add_option("--content", args.content, "the content folder")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
+    app.add_option("--data", args.data,
+                   "the data folder for the saved store and the analytics log (default: a fresh temporary "
+                   "folder, removed at exit)");
+    app.add_flag("--keep-data", args.keepData, "keep the temporary data folder and print where it is");
+    app.add_option("--hotel", args.hotel, "the hotel to start in, written into the saved model before start");
+    app.add_option("--seed", args.seed, "the seed of the game's random source")->capture_default_str();
+    app.add_option("--dt", args.dt, "seconds per frame")->check(CLI::Range(1e-6, 1.0))->capture_default_str();
+    CLI::Option* frames =
+        app.add_option("--frames", args.frames, "frames to run")->check(CLI::Range(0, INT_MAX));
+    CLI::Option* seconds =
+        app.add_option("--seconds", args.seconds, "seconds of game time to run (default 60)")
+            ->check(CLI::Range(0.0, 1e9));
+    frames->excludes(seconds);
+    app.add_option("--input", args.input, "an input script to play")->check(CLI::ExistingFile);
+    app.add_option("--dump", args.dump, "write the state dump of the last frame to this file");
+    app.add_flag("--check", args.check, "validate the content only");
+    app.add_flag("--quiet", args.quiet, "no progress lines");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return ExitBadInput;
+    }
+    if (!args.data.empty() && std::filesystem::exists(args.data) &&
+        !std::filesystem::is_directory(args.data)) {
+        Report("--data: " + args.data + " is not a folder");
+        return ExitBadInput;
+    }
+    if (!args.dump.empty()) {
+        const std::filesystem::path folder = std::filesystem::absolute(args.dump).parent_path();
+        if (!std::filesystem::is_directory(folder)) {
+            Report("--dump: the folder " + folder.string() + " does not exist");
+            return ExitBadInput;
+        }
+    }
+    return std::nullopt;
+}
+
+int FrameCount(const Arguments& args, int& frames) {
+    if (args.frames) {
+        frames = *args.frames;
+        return ExitOk;
+    }
+    const double seconds = args.seconds.value_or(60.0);
+    const double count = std::ceil(seconds / args.dt - 1e-9);
+    if (!(count <= static_cast<double>(INT_MAX))) {
+        Report("--seconds: that is more than " + std::to_string(INT_MAX) + " frames at --dt " +
+               std::to_string(args.dt));
+        return ExitBadInput;
+    }
+    frames = static_cast<int>(std::max(0.0, count));
+    return ExitOk;
+}
+
+int Check(const Arguments& args) {
+    Platform::EngineOptions options;
+    options.contentDir = args.content;
+    Platform::Engine engine(options);
+    Game::RegisterGameComponents();
+    Sim::ContentChecker checker;
+    const std::vector<std::string> problems = checker.Run();
+    if (!problems.empty()) {
+        ReportAll(problems);
+        return ExitBadInput;
+    }
+    std::cout << "content OK\n";
+    return ExitOk;
+}
+
+int RunGame(const Arguments& args) {
+    Sim::SimOptions options;
+    options.contentDir = args.content;
+    options.dataDir = args.data;
+    options.keepData = args.keepData;
+    options.hotel = args.hotel;
+    options.seed = args.seed;
+    options.frameTime = args.dt;
+    if (const int status = FrameCount(args, options.frames); status != ExitOk) {
+        return status;
+    }
+    if (!args.input.empty()) {
+        try {
+            options.input = Sim::InputScript::Read(args.input);
+        } catch (const Sim::ScriptError& e) {
+            ReportAll(e.Problems());
+            return ExitBadInput;
+        }
+    }
+
+    Sim::Simulation sim(options);
+    try {
+        sim.Start();
+    } catch (const Platform::ContentError& e) {
+        ReportAll(e.Problems());
+        return ExitBadInput;
+    }
+    if (sim.DataIsTemporary() && args.keepData) {
+        Report("data folder " + sim.DataDir().string());
+    }
+    if (!sim.Run(args.quiet ? nullptr : &std::cerr)) {
+        // Each problem is in the log already, as the engine reported it.
+        Report("the content failed at frame " + std::to_string(sim.Frame()) + "; the run stops");
+        return ExitBadInput;
+    }
+    if (!args.dump.empty()) {
+        Sim::DumpWriter::Write(sim.Dump(), args.dump);
+    }
+    return ExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        RouteLogToStderr();
+        Arguments args;
+        if (const std::optional<int> status = Parse(argc, argv, args)) {
+            return *status;
+        }
+        return args.check ? Check(args) : RunGame(args);
+    } catch (const std::exception& e) {
+        Report(std::string("unexpected error: ") + e.what());
+        return ExitUnexpected;
+    } catch (...) {
+        Report("unexpected error");
+        return ExitUnexpected;
+    }
+}

@@ -1,0 +1,216 @@
+#include "sim/HotelProbe.h"
+
+#include "config/GameConfig.h"
+#include "core/TypeName.h"
+#include "core/injection/Context.h"
+#include "domain/GameModel.h"
+#include "game/GameStartBehaviour.h"
+#include "game/manager/GameManager.h"
+#include "game/states/GamePlayState.h"
+#include "game/states/GameStateManager.h"
+#include "level/LevelView.h"
+#include "level/player/PlayerController.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
+#include "platform/storage/Json.h"
+#include "platform/storage/KeyValueStore.h"
+#include "ui/camera/CameraController.h"
+#include "ui/hud/GameView.h"
+#include "ui/hud/HudManager.h"
+
+#include <exception>
+#include <typeinfo>
+
+namespace Sim {
+
+namespace {
+
+Json Vec3(const glm::vec3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
+
+// The first component of the type on an active object of a loaded scene, in load order.
+template <class T>
+T* FindInScenes() {
+    const Platform::Engine* engine = Platform::Engine::TryCurrent();
+    if (engine == nullptr) {
+        return nullptr;
+    }
+    for (const auto& scene : engine->Scenes()) {
+        if (!scene->IsLoaded()) {
+            continue;
+        }
+        for (Platform::GameObject* root : scene->RootObjects()) {
+            if (T* found = root->GetComponentInChildren<T>()) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The root context, once start-up has published it.
+const Injection::Context* RootContext() {
+    const auto* start = FindInScenes<Game::GameStartBehaviour>();
+    return start != nullptr ? start->Context() : nullptr;
+}
+
+// The object the root context holds under T, or null.
+template <class T>
+T* Installed() {
+    const Injection::Context* context = RootContext();
+    if (context == nullptr) {
+        return nullptr;
+    }
+    try {
+        return &context->Get<T>();
+    } catch (const std::exception&) {
+        return nullptr; // not installed (yet, or any more)
+    }
+}
+
+Game::States::GameState* CurrentState() {
+    auto* machine = Installed<Game::States::GameStateManager>();
+    return machine != nullptr ? machine->Current() : nullptr;
+}
+
+// The play state while a hotel is being played.
+const Game::States::GamePlayState* Play() {
+    const auto* play = dynamic_cast<const Game::States::GamePlayState*>(CurrentState());
+    return play != nullptr && play->Manager() != nullptr ? play : nullptr;
+}
+
+// The saved model as GameModel::Load answers it, without its side effects on an unreadable
+// text (that is the game's to log and keep aside, not a dump's).
+std::optional<Game::Domain::GameModel> StoredModel() {
+    if (!Platform::KeyValueStore::IsInstalled()) {
+        return std::nullopt;
+    }
+    std::shared_ptr<const Game::Config::GameConfig> config;
+    try {
+        config = Game::Config::GameConfig::Load();
+    } catch (const std::exception&) {
+        return std::nullopt; // content without a GameConfig: the game cannot have a model
+    }
+    Game::Domain::GameModel model;
+    model.Prepare(*config);
+    const std::string text =
+        Platform::KeyValueStore::Current().GetString(Game::Domain::GameModel::ModelKey, "");
+    if (!text.empty()) {
+        try {
+            Platform::Json::FromJson(text, model);
+        } catch (const std::exception&) {
+            // The game starts from the prepared model then; so does the dump.
+        }
+    }
+    return model;
+}
+
+// Whether the screen that the mediator drives is showing: its view (the first listed in the game
+// view of the mediator's view class, as the screen framework picks it) is active.
+bool IsShowing(const Game::UI::Hud::Mediator<>& mediator, const Game::UI::GameView* gameView) {
+    if (gameView == nullptr) {
+        return true;
+    }
+    for (const Game::UI::Hud::BaseHud* hud : gameView->AllHuds()) {
+        if (hud != nullptr && typeid(*hud) == mediator.ViewType()) {
+            return hud->IsActive();
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string HotelProbe::ShortName(const std::type_info& type) {
+    const std::string name = Core::TypeName(type);
+    const std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::optional<Json> HotelProbe::GameState() const {
+    const Game::States::GameState* state = CurrentState();
+    if (state == nullptr) {
+        return std::nullopt;
+    }
+    return Json(ShortName(typeid(*state)));
+}
+
+std::optional<Json> HotelProbe::Model() const {
+    if (const auto* play = Play()) {
+        return Platform::Json::ToDocument(play->Manager()->Model);
+    }
+    const auto model = StoredModel();
+    if (!model) {
+        return std::nullopt;
+    }
+    return Platform::Json::ToDocument(*model);
+}
+
+std::optional<Json> HotelProbe::Hotel() const {
+    const auto* play = Play();
+    const auto* levelView = Installed<Game::Level::LevelView>();
+    if (play == nullptr || levelView == nullptr) {
+        return std::nullopt;
+    }
+    const Game::Domain::GameModel& model = play->Manager()->Model;
+    const int level = model.LoadLvl();
+    Json hotel = Json::object();
+    hotel["level"] = level;
+    hotel["progress"] = model.LoadProgress();
+    hotel["maxProgress"] = levelView->MaxProgress(level);
+    hotel["maxLevels"] = levelView->MaxLevels();
+    return hotel;
+}
+
+std::optional<Json> HotelProbe::Player() const {
+    const auto* play = Play();
+    if (play == nullptr || play->Player() == nullptr) {
+        return std::nullopt;
+    }
+    const Game::Level::PlayerController& player = *play->Player();
+    Json dump = Json::object();
+    const Game::Level::PlayerState* state = player.CurrentState();
+    dump["state"] = state != nullptr ? Json(ShortName(typeid(*state))) : Json(nullptr);
+    const Platform::Transform& transform = player.View().transform();
+    dump["position"] = Vec3(transform.Position());
+    dump["yaw"] = transform.EulerAngles().y;
+    dump["carried"] = play->Manager()->Model.InventoryTypes.size();
+    return dump;
+}
+
+std::optional<Json> HotelProbe::Camera() const {
+    const auto* gameView = Installed<Game::UI::GameView>();
+    const Game::UI::CameraController* rig = gameView != nullptr && gameView->CameraController != nullptr
+                                                ? gameView->CameraController
+                                                : FindInScenes<Game::UI::CameraController>();
+    if (rig == nullptr) {
+        return std::nullopt;
+    }
+    Json camera = Json::object();
+    camera["position"] = Vec3(rig->transform().Position());
+    camera["sign"] = rig->Sign();
+    return camera;
+}
+
+std::optional<Json> HotelProbe::Screens() const {
+    const auto* huds = Installed<Game::UI::Hud::HudManager>();
+    if (huds == nullptr) {
+        return std::nullopt;
+    }
+    const auto* gameView = Installed<Game::UI::GameView>();
+    Json screens = Json::array();
+    for (const auto& mediator : huds->AdditionalHuds()) {
+        if (mediator && IsShowing(*mediator, gameView)) {
+            screens.push_back(ShortName(typeid(*mediator)));
+        }
+    }
+    if (const auto* single = huds->OpenedHud(); single != nullptr && IsShowing(*single, gameView)) {
+        screens.push_back(ShortName(typeid(*single)));
+    }
+    return screens;
+}
+
+} // namespace Sim

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "sim/GameProbe.h"
+
+namespace Sim {
+
+// The game's side of the dump, read through the start-up component of the loaded scenes and its
+// root context:
+//   gameState  the class of the current top-level state;
+//   model      the game manager's live model during play, otherwise the saved model as the game
+//              would read it (read without touching the store);
+//   hotel      level, progress, maxProgress and maxLevels of the hotel being played;
+//   player     state, position, yaw and carried items of the player during play;
+//   camera     position and yaw step of the camera rig;
+//   screens    the open screens' mediators, additional screens in opening order, then the single
+//              screen.
+// Not given yet: whether the camera is zoomed in (the rig does not tell), and the entities, spots,
+// customers and staff, which join as the game builds them.
+class HotelProbe final : public GameProbe {
+public:
+    std::optional<Json> GameState() const override;
+    std::optional<Json> Model() const override;
+    std::optional<Json> Hotel() const override;
+    std::optional<Json> Player() const override;
+    std::optional<Json> Camera() const override;
+    std::optional<Json> Screens() const override;
+
+    // A class name without its namespaces: "Game::States::GamePlayState" gives "GamePlayState".
+    static std::string ShortName(const std::type_info& type);
+};
+
+} // namespace Sim

@@ -1,0 +1,199 @@
+#include "sim/Simulation.h"
+
+#include "config/GameConfig.h"
+#include "domain/GameModel.h"
+#include "game/RegisterGameComponents.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/resources/ContentError.h"
+#include "platform/resources/ContentProblems.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/ui/EventSystem.h"
+#include "sim/DumpWriter.h"
+#include "sim/HotelProbe.h"
+#include "sim/InputPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+namespace Sim {
+
+namespace {
+
+std::filesystem::path MakeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hotel-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), "cannot make a temporary data folder");
+    }
+    return pattern;
+}
+
+int MinuteOf(double seconds) {
+    return static_cast<int>(std::floor(seconds / 60.0 + 1e-9));
+}
+
+} // namespace
+
+Simulation::Simulation(SimOptions options)
+    : _options(std::move(options)), _probe(std::make_unique<HotelProbe>()) {
+    if (!(_options.frameTime > 0.0) || !std::isfinite(_options.frameTime)) {
+        throw std::invalid_argument("the frame time must be a positive number of seconds");
+    }
+    if (_options.frames < 0) {
+        throw std::invalid_argument("the frame count must not be negative");
+    }
+}
+
+Simulation::~Simulation() {
+    if (_engine) {
+        Platform::SceneManager::RemoveLoadFailed(this);
+        // Scenes go first: their destroy hooks may still save.
+        _engine.reset();
+    }
+    if (_started) {
+        try {
+            if (auto store = Platform::KeyValueStore::Uninstall()) {
+                store->Flush();
+            }
+        } catch (const std::exception& e) {
+            Platform::Log::Exception(e);
+        }
+        Platform::Analytics::Uninstall();
+    }
+    if (_temporaryData && !_options.keepData && !_dataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_dataDir, ignored);
+    }
+}
+
+void Simulation::SetProbe(std::unique_ptr<GameProbe> probe) {
+    _probe = std::move(probe);
+}
+
+void Simulation::PrepareDataFolder() {
+    if (_options.dataDir.empty()) {
+        _dataDir = MakeTemporaryFolder();
+        _temporaryData = true;
+    } else {
+        _dataDir = std::filesystem::absolute(_options.dataDir);
+        Platform::DataFolder(_dataDir).Create();
+    }
+}
+
+void Simulation::Start() {
+    if (_started) {
+        throw std::logic_error("the simulation has started already");
+    }
+    PrepareDataFolder();
+
+    Platform::EngineOptions engineOptions;
+    engineOptions.virtualClock = true;
+    engineOptions.frameTime = _options.frameTime;
+    engineOptions.seed = _options.seed;
+    engineOptions.contentDir = _options.contentDir;
+    engineOptions.dataDir = _dataDir;
+    _engine = std::make_unique<Platform::Engine>(engineOptions);
+    _started = true;
+
+    const Platform::DataFolder folder(_dataDir);
+    Platform::KeyValueStore::Install(Platform::KeyValueStore::Open(folder));
+    Platform::Analytics::Install(std::make_unique<Platform::Analytics>(folder));
+
+    // Made now, so that the first frame's input already reaches the widgets.
+    _engine->System<Platform::EventSystem>();
+    _player = &_engine->System<InputPlayer>();
+    if (_options.input) {
+        _player->Play(*_options.input);
+    }
+
+    Game::RegisterGameComponents();
+    if (_options.hotel) {
+        WriteHotel(*_options.hotel);
+    }
+
+    // Throws ContentError when the build list is missing, malformed or empty of scenes.
+    if (Platform::SceneManager::BuildSceneCount() == 0) {
+        throw Platform::ContentError(
+            {"build.json: the build list names no scene (index 0 is the start scene)"});
+    }
+    // Every later load (the hotels) completes on a later frame; one that fails ends the run.
+    Platform::SceneManager::AddLoadFailed(this, [this](const Platform::SceneOperation& op) {
+        _failed = true;
+        _problems.insert(_problems.end(), op.Problems().begin(), op.Problems().end());
+        if (op.Problems().empty()) {
+            _problems.push_back("the scene of build index " + std::to_string(op.BuildIndex()) +
+                                " did not load");
+        }
+    });
+    // The start scene is live before the first frame, as an engine boots, so that the input of
+    // the first frame already finds it. Throws ContentError when it has problems.
+    Platform::SceneManager::LoadScene(0, Platform::LoadSceneMode::Single);
+}
+
+void Simulation::WriteHotel(int hotel) {
+    const auto config = Game::Config::GameConfig::Load();
+    Game::Domain::GameModel model = Game::Domain::GameModel::Load(*config);
+    model.Hotel = hotel;
+    model.Save();
+}
+
+bool Simulation::Step() {
+    if (!_started) {
+        throw std::logic_error("the simulation has not started");
+    }
+    if (_failed) {
+        return false;
+    }
+    _engine->Step();
+    ++_frame;
+    if (Platform::ContentProblems::Any()) {
+        _failed = true;
+        _problems.insert(_problems.end(), Platform::ContentProblems::All().begin(),
+                         Platform::ContentProblems::All().end());
+    }
+    return !_failed;
+}
+
+bool Simulation::Run(std::ostream* progress) {
+    while (_frame < _options.frames) {
+        const int minute = MinuteOf(Time());
+        if (!Step()) {
+            return false;
+        }
+        if (progress != nullptr && MinuteOf(Time()) > minute) {
+            *progress << "hotel-sim: " << ProgressLine() << std::endl;
+        }
+    }
+    return !_failed;
+}
+
+double Simulation::Time() const {
+    return static_cast<double>(_frame) * _options.frameTime;
+}
+
+Json Simulation::Dump() const {
+    return DumpWriter::Build(DumpHeader{_frame, Time(), _options.seed}, _probe.get());
+}
+
+std::string Simulation::ProgressLine() const {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f", Time());
+    std::string line = "frame " + std::to_string(_frame) + "  time " + time + " s";
+    std::optional<Json> state = _probe ? _probe->GameState() : std::nullopt;
+    line += "  state " + (state && state->is_string() ? state->get<std::string>() : std::string("-"));
+    if (std::optional<Json> model = _probe ? _probe->Model() : std::nullopt) {
+        if (model->is_object() && model->contains("Cash") && (*model)["Cash"].is_number_integer()) {
+            line += "  cash " + std::to_string((*model)["Cash"].get<long long>());
+        }
+    }
+    return line;
+}
+
+} // namespace Sim

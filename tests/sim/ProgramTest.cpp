@@ -1,0 +1,284 @@
+// The built hotel-sim program, run as a user runs it.
+
+#include "SimTestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// Runs the program with the arguments, in a scratch folder of its own.
+class Program : public testing::Test {
+protected:
+    Result Run(const std::vector<std::string>& args) {
+        std::string command = Quote(HOTEL_SIM_PROGRAM);
+        for (const std::string& arg : args) {
+            command += " " + Quote(arg);
+        }
+        const std::string out = (dir / "stdout.txt").string();
+        const std::string err = (dir / "stderr.txt").string();
+        command += " >" + Quote(out) + " 2>" + Quote(err);
+        const int raw = std::system(command.c_str());
+        Result result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = SimTest::ReadText(out);
+        result.err = SimTest::ReadText(err);
+        return result;
+    }
+
+    // A run of the fixture content with a dump; answers the dump's text.
+    std::string DumpOf(std::vector<std::string> args, const std::string& name = "dump.json") {
+        const std::string dump = (dir / name).string();
+        args.insert(args.end(), {"--content", content, "--quiet", "--dump", dump});
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return SimTest::ReadText(dump);
+    }
+
+    std::string Script(const std::string& text, const std::string& name = "input.json") {
+        SimTest::WriteText(dir / name, text);
+        return (dir / name).string();
+    }
+
+    SimTest::TempDir dir;
+    const std::string content = SimTest::FixtureContent().string();
+};
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+TEST_F(Program, RunsHeadlessForTheFramesAskedAndDumpsItsSectionsInOrder) {
+    const Json dump = Json::parse(DumpOf({"--frames", "30", "--seed", "7"}));
+    EXPECT_THAT(Keys(dump), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
+                                                 "player", "camera", "screens", "store", "analytics"));
+    EXPECT_EQ(dump["frame"], 30);
+    EXPECT_EQ(dump["time"], 0.5);
+    EXPECT_EQ(dump["seed"], 7);
+    EXPECT_EQ(dump["gameState"], "GamePlayState");
+    EXPECT_EQ(dump["analytics"], Json::parse(R"(["Game_Started"])"));
+}
+
+TEST_F(Program, SecondsBecomeFramesOfTheFrameTime) {
+    struct Case {
+        std::vector<std::string> args;
+        int frames;
+        double time;
+    };
+    const Case cases[] = {
+        {{"--seconds", "2"}, 120, 2.0},
+        {{"--seconds", "1", "--dt", "0.1"}, 10, 1.0},
+        {{"--seconds", "0.05", "--dt", "0.02"}, 3, 0.06}, // a part of a frame is a whole frame
+        {{"--frames", "0"}, 0, 0.0},
+        {{}, 3600, 60.0}, // 60 s by default
+    };
+    for (const Case& c : cases) {
+        const Json dump = Json::parse(DumpOf(c.args));
+        EXPECT_EQ(dump["frame"], c.frames) << testing::PrintToString(c.args);
+        EXPECT_EQ(dump["time"], c.time) << testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(Program, TheSameSeedAndInputGiveTheSameBytes) {
+    const std::string input = Script(R"({ "steps": [
+        { "at": 0.2, "stick": [0.3, 0.7], "for": 0.5 },
+        { "at": 0.4, "click": "HUD/PlayButton" },
+        { "at": 0.9, "pointer": { "id": 1, "phase": "down", "position": [10, 10] } } ] })");
+    const std::vector<std::string> args{"--frames", "90", "--input", input, "--hotel", "1"};
+    std::vector<std::string> seeded = args;
+    seeded.insert(seeded.end(), {"--seed", "11"});
+    const std::string first = DumpOf(seeded, "first.json");
+    const std::string second = DumpOf(seeded, "second.json");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+
+    std::vector<std::string> reseeded = args;
+    reseeded.insert(reseeded.end(), {"--seed", "12"});
+    EXPECT_NE(DumpOf(reseeded, "third.json"), first);
+}
+
+TEST_F(Program, AGivenDataFolderKeepsTheStoreWithTheHotel) {
+    const std::string data = (dir / "data").string();
+    const Json dump = Json::parse(DumpOf({"--frames", "2", "--data", data, "--hotel", "2"}));
+    EXPECT_EQ(dump["store"]["model"], R"({"Cash":100,"Hotel":2,"InventoryTypes":[]})");
+    EXPECT_EQ(dump["model"]["Hotel"], 2);
+    EXPECT_EQ(dump["gameState"], "GamePlayState");
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/settings.db"));
+}
+
+TEST_F(Program, KeptTemporaryDataIsNamedOnStderr) {
+    const Result result = Run({"--content", content, "--frames", "1", "--keep-data"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string marker = "hotel-sim: data folder ";
+    const auto at = result.err.find(marker);
+    ASSERT_NE(at, std::string::npos) << result.err;
+    const std::string folder =
+        result.err.substr(at + marker.size(), result.err.find('\n', at) - at - marker.size());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "settings.db")) << folder;
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(Program, ReportsProgressEverySimulatedMinuteUnlessQuiet) {
+    const Result loud = Run({"--content", content, "--seconds", "150", "--dt", "0.5"});
+    ASSERT_EQ(loud.status, 0) << loud.err;
+    EXPECT_EQ(loud.err, "hotel-sim: frame 120  time 60.0 s  state GamePlayState  cash 100\n"
+                        "hotel-sim: frame 240  time 120.0 s  state GamePlayState  cash 100\n");
+    EXPECT_EQ(loud.out, "");
+
+    const Result quiet = Run({"--content", content, "--seconds", "150", "--dt", "0.5", "--quiet"});
+    ASSERT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(Program, HelpListsTheOptions) {
+    const Result result = Run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    for (const char* option : {"--content", "--data", "--keep-data", "--hotel", "--seed", "--dt", "--frames",
+                               "--seconds", "--input", "--dump", "--check", "--quiet"}) {
+        EXPECT_THAT(result.out, testing::HasSubstr(option));
+    }
+}
+
+TEST_F(Program, BadArgumentsExitWithStatusTwoAndAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames", "3", "--seconds", "1"}, "excludes"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--frames", "many"}, "--frames"},
+        {{"--seconds", "-2"}, "--seconds"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "2"}, "--dt"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--hotel", "first"}, "--hotel"},
+        {{"--content", "/nonexistent/content"}, "/nonexistent/content"},
+        {{"--input", "/nonexistent/input.json"}, "/nonexistent/input.json"},
+        {{"--dump", "/nonexistent/folder/dump.json"}, "/nonexistent/folder"},
+        {{"--seconds", "1e9", "--dt", "0.000001"}, "--seconds"},
+        {{"--speed", "2"}, "--speed"},
+        {{"--data", HOTEL_SIM_PROGRAM}, "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (c.args.front() != "--content") {
+            args.insert(args.end(), {"--content", content});
+        }
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(c.args);
+        EXPECT_THAT(result.err, testing::HasSubstr(c.message)) << testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(Program, BadScriptsExitWithStatusTwoBeforeTheRun) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"steps: none", "invalid JSON"},
+        {R"({ "steps": [ { "at": 1, "tap": "HUD/PlayButton" } ] })", "steps[0]: unknown step kind 'tap'"},
+        {R"({ "steps": [ { "at": 1, "stick": [0, 1] } ] })", "steps[0]: a stick step needs 'for'"},
+        {R"({ "steps": [ { "at": 1, "stick": [0, -3], "for": 1 } ] })",
+         "steps[0].stick: h and v must each lie"},
+    };
+    for (const Case& c : cases) {
+        const std::string dump = (dir / "never.json").string();
+        const Result result = Run({"--content", content, "--input", Script(c.script), "--dump", dump});
+        EXPECT_EQ(result.status, 2) << c.script;
+        EXPECT_THAT(result.err, testing::HasSubstr(c.message)) << c.script;
+        EXPECT_THAT(result.err, testing::HasSubstr("input.json")) << c.script;
+        EXPECT_THAT(result.err, testing::Not(testing::HasSubstr("frame"))) << "the run started: " << c.script;
+        EXPECT_FALSE(std::filesystem::exists(dump));
+    }
+}
+
+TEST_F(Program, AClickOnAnUnknownPathIsAWarningAndTheRunSucceeds) {
+    const std::string input = Script(R"({ "steps": [ { "at": 0.1, "click": "HUD/Gone" } ] })");
+    const Result result = Run({"--content", content, "--frames", "10", "--input", input});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.err,
+                testing::HasSubstr("warning: input steps[0] at 0.100 s: no object at 'HUD/Gone'"));
+}
+
+TEST_F(Program, CheckPassesTheFixture) {
+    const Result result = Run({"--check", "--content", content});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "content OK\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Program, CheckNamesEachProblemOfABrokenCopyOnce) {
+    const auto broken = SimTest::CopyFixture(dir);
+    SimTest::WriteText(broken / "scenes/Hotel1.json", R"({ "objects": [ { "name": "Hotel", "children": [
+        { "name": "Floor", "components": [ { "type": "Shape", "fields": { "Size": "big" } } ] } ] } ] })");
+    std::filesystem::remove(broken / "assets/GameConfig.json");
+    const Result result = Run({"--check", "--content", broken.string()});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        for (std::size_t end; (end = result.err.find('\n', start)) != std::string::npos; start = end + 1) {
+            out.push_back(result.err.substr(start, end - start));
+        }
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_THAT(lines[0], testing::HasSubstr("scenes/Hotel1.json: Hotel/Floor: Shape.Size"));
+    EXPECT_THAT(lines[1], testing::HasSubstr("GameConfig"));
+}
+
+TEST_F(Program, AStartSceneWithProblemsExitsWithStatusTwo) {
+    const auto broken = SimTest::CopyFixture(dir);
+    SimTest::WriteText(broken / "scenes/Start.json", R"({ "objects": [ { "name": "Boot", "components": [
+        { "type": "Lantern" } ] } ] })");
+    const std::string dump = (dir / "never.json").string();
+    const Result result = Run({"--content", broken.string(), "--dump", dump});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, testing::HasSubstr("scenes/Start.json: Boot"));
+    EXPECT_THAT(result.err, testing::HasSubstr("Lantern"));
+    EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
+TEST_F(Program, AContentErrorInsideTheGameExitsWithStatusTwo) {
+    const auto broken = SimTest::CopyFixture(dir);
+    std::filesystem::remove(broken / "assets/GameConfig.json");
+    const std::string dump = (dir / "never.json").string();
+    const Result result = Run({"--content", broken.string(), "--dump", dump});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, testing::HasSubstr("GameConfig"));
+    EXPECT_THAT(result.err, testing::HasSubstr("the content failed at frame 1"));
+    EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
+} // namespace

@@ -43,7 +43,7 @@ const std::vector<std::pair<std::string, std::function<void(const std::string&)>
 }
 
 bool NameMatches(const std::string& name, const std::string& kind) {
-    return name.starts_with(kind) || name.ends_with(kind);
+    return name.find(kind) != std::string::npos;
 }
 
 // Every asset file loads as the record its name says, with every field known and well typed.

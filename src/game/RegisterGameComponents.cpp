@@ -11,6 +11,7 @@
 #include "ui/hud/ComponentPoolFactory.h"
 #include "ui/hud/GameView.h"
 #include "ui/screens/gameplay/GamePlayHudView.h"
+#include "ui/screens/hotels/HotelsHudView.h"
 #include "ui/screens/splash/SplashScreenHudView.h"
 #include "ui/widgets/TutorialsHudView.h"
 
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
     registry.Register<UI::TutorialsHudView>("TutorialsHudView");
     registry.Register<UI::SplashScreenHudView>("SplashScreenHudView");
     registry.Register<UI::GamePlayHudView>("GamePlayHudView");
+    registry.Register<UI::HotelsHudView>("HotelsHudView");
     registry.Register<Level::LevelView>("LevelView");
     registry.Register<Level::PlayerView>("PlayerView");
     registry.Register<Services::AdsController>("AdsController");

@@ -2,12 +2,50 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
 namespace Game::Level {
 
 glm::vec3 PlayerView::AimPosition() const {
     return _aimTransform != nullptr ? _aimTransform->Position() : Position();
+}
+
+void PlayerView::PlayDust() const {
+    if (_dustParticle != nullptr) {
+        _dustParticle->Play();
+    }
+}
+
+void PlayerView::StopDust() const {
+    if (_dustParticle != nullptr) {
+        _dustParticle->Stop();
+    }
+}
+
+void PlayerView::SetUnitParticleVisible(bool visible) const {
+    if (Platform::ParticleSystem* particle = UnitParticle()) {
+        particle->gameObject().SetActive(visible);
+    }
+}
+
+void PlayerView::SetAgentEnabled(bool enabled) const {
+    if (Platform::NavMeshAgent* agent = NavMeshAgent()) {
+        agent->SetEnabled(enabled);
+    }
+}
+
+void PlayerView::Play(Platform::AudioSource* source) {
+    if (source != nullptr) {
+        source->Play();
+    }
+}
+
+void PlayerView::Stop(Platform::AudioSource* source) {
+    if (source != nullptr) {
+        source->Stop();
+    }
 }
 
 void PlayerView::Fields(Platform::FieldVisitor& f) {

@@ -35,6 +35,22 @@ public:
     }
     Platform::ParticleSystem* DustParticle() const { return _dustParticle; }
 
+    // The sounds and effects of the player's work. Each does nothing when the scene does not
+    // give the player that sound or effect.
+    void PlayLowCashSound() const { Play(_lowCashAudioSource); }
+    void PlayOnItemSound() const { Play(_onItemAudioSource); }
+    void PlayReceptionSound() const { Play(_receptionAudioSource); }
+    void StopReceptionSound() const { Stop(_receptionAudioSource); }
+    void PlayCleanSound() const { Play(_cleanAudioSource); }
+    void StopCleanSound() const { Stop(_cleanAudioSource); }
+    void PlayWalkSound() const { Play(_walkAudioSource); }
+    void PlayDust() const;
+    void StopDust() const;
+    // Shows or hides the effect of the player's work.
+    void SetUnitParticleVisible(bool visible) const;
+    // Switches the path-finding agent on or off.
+    void SetAgentEnabled(bool enabled) const;
+
     // The type name of the player's current state, for inspection.
     const std::string& CurrentState() const { return _currentState; }
     void SetCurrentState(std::string_view state) { _currentState = state; }
@@ -42,6 +58,9 @@ public:
     void Fields(Platform::FieldVisitor& f) override;
 
 private:
+    static void Play(Platform::AudioSource* source);
+    static void Stop(Platform::AudioSource* source);
+
     Platform::Transform* _aimTransform = nullptr;
     std::string _currentState;
     Platform::AudioSource* _lowCashAudioSource = nullptr;

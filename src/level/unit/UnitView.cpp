@@ -100,6 +100,10 @@ void UnitView::PlayDialogue(DialogueTypeName typeName) {
     _dialogueText->SetText(lines[static_cast<std::size_t>(_randomDialogue)]);
 }
 
+bool UnitView::IsDialogueShowing() const {
+    return _dialogueCanvas != nullptr && _dialogueCanvas->gameObject().ActiveInHierarchy();
+}
+
 void UnitView::LateUpdate() {
     if (_dialogueCanvas == nullptr) {
         return;

@@ -63,6 +63,8 @@ public:
     // Shows a random line of the occasion in the speech bubble, restarting the bubble's show.
     // Nothing happens without a bubble, lines asset or text, or when the asset has no lines for it.
     void PlayDialogue(DialogueTypeName typeName);
+    // Whether the speech bubble is up: there is one and its object is active in the scene.
+    bool IsDialogueShowing() const;
 
     void Fields(Platform::FieldVisitor& f) override;
 

@@ -92,7 +92,14 @@ protected:
     std::unique_ptr<GameManager> _manager;
     Placed<Game::Level::PlayerView> _playerView{glm::vec3(0.0f)};
     Injection::Context _context;
-    Game::Level::PlayerController _player{*_playerView.component, _context};
+    // The player takes its speeds from the configuration in its context.
+    Game::Level::PlayerController _player{*_playerView.component, WithConfig(_context, _config)};
+
+private:
+    static Injection::Context& WithConfig(Injection::Context& context, Game::Config::GameConfig& config) {
+        context.Install(&config);
+        return context;
+    }
 };
 
 TEST_F(GameManagerTest, LoadsTheSavedModel) {

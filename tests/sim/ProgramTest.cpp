@@ -282,3 +282,47 @@ TEST_F(Program, AContentErrorInsideTheGameExitsWithStatusTwo) {
 }
 
 } // namespace
+
+namespace {
+
+// The default hotels, played headless as a newcomer would.
+class DefaultContent : public Program {
+protected:
+    const std::string defaultContent = std::string(HOTEL_SOURCE_DIR) + "/content";
+};
+
+TEST_F(DefaultContent, AMinuteOfPlayReachesHotelOneAndAStickPushMovesThePlayerWithTheCameraRig) {
+    const Result still = Run(
+        {"--content", defaultContent, "--seconds", "60", "--quiet", "--dump", (dir / "still.json").string()});
+    ASSERT_EQ(still.status, 0) << still.err;
+    const Json idle = Json::parse(SimTest::ReadText(dir / "still.json"));
+    EXPECT_EQ(idle["gameState"], "GamePlayState");
+    EXPECT_EQ(idle["model"]["Hotel"], 1);
+    EXPECT_EQ(idle["player"]["position"], Json::parse("[0.0, 0.0, 0.0]"));
+
+    const std::string walk = Script(R"({ "steps": [ { "at": 3.0, "stick": [0.0, 1.0], "for": 2.0 } ] })");
+    std::vector<std::string> texts;
+    for (const char* name : {"walk1.json", "walk2.json"}) {
+        const Result run = Run({"--content", defaultContent, "--seconds", "8", "--seed", "7", "--quiet",
+                                "--input", walk, "--dump", (dir / name).string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        texts.push_back(SimTest::ReadText(dir / name));
+    }
+    EXPECT_EQ(texts[0], texts[1]) << "two runs with one seed and input give the same dump";
+    const Json moved = Json::parse(texts[0]);
+    const Json& player = moved["player"]["position"];
+    EXPECT_GT(player[2].get<double>(), 2.0) << "the stick pushed up walks the player forward";
+    const Json& rig = moved["camera"]["position"];
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(rig[axis].get<double>(), player[axis].get<double>(), 0.05)
+            << "the rig follows the player";
+    }
+}
+
+TEST_F(DefaultContent, TheDefaultContentPassesTheCheck) {
+    const Result check = Run({"--content", defaultContent, "--check"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("content OK"), std::string::npos) << check.out;
+}
+
+} // namespace

@@ -158,9 +158,9 @@ std::string Numbers(const std::set<int>& numbers) {
     if (numbers.empty()) {
         return "it has none";
     }
-    std::string text = "its areas are";
-    for (const int n : numbers) {
-        text += " " + std::to_string(n);
+    std::string text = numbers.size() == 1 ? "its area is " : "its areas are ";
+    for (auto it = numbers.begin(); it != numbers.end(); ++it) {
+        text += (it == numbers.begin() ? "" : ", ") + std::to_string(*it);
     }
     return text;
 }
@@ -235,8 +235,9 @@ void CheckHotelLevel(const Level::LevelView& levelView, bool hasEntityModule, st
                      int hotel, SavedLevels levels, const Domain::GameModel& saved, Problems& problems) {
     const Platform::GameObject& object = levelView.gameObject();
     const int lvl = levels == SavedLevels::Store ? saved.LoadLvl() : 1;
-    const std::string savedAt =
-        "hotel " + std::to_string(hotel) + " is saved at level " + std::to_string(lvl);
+    const std::string savedAt = levels == SavedLevels::Store ? "hotel " + std::to_string(hotel) +
+                                                                   " is saved at level " + std::to_string(lvl)
+                                                             : std::string("a new hotel starts at level 1");
     if (lvl < 1) {
         problems.Add(object, "LevelView._audioClip", savedAt + "; hotel levels start at 1");
         return;
@@ -252,8 +253,7 @@ void CheckHotelLevel(const Level::LevelView& levelView, bool hasEntityModule, st
     const std::string have = std::to_string(tracks) + (tracks == 1 ? " track" : " tracks");
     if (static_cast<std::size_t>(lvl) > tracks) {
         problems.Add(object, "LevelView._audioClip",
-                     have + ", but " + savedAt + (levels == SavedLevels::Fresh ? " (a new hotel)" : "") +
-                         ", which plays track " + std::to_string(lvl));
+                     have + ", but " + savedAt + ", which plays track " + std::to_string(lvl));
     } else if (hasEntityModule && static_cast<std::size_t>(maxLevels) > tracks) {
         problems.Add(object, "LevelView._audioClip",
                      have + ", but the hotel's " + std::to_string(areaCount) +

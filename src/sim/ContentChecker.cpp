@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
+#include "sim/GameRulesChecks.h"
 
 #include <exception>
 
@@ -27,6 +28,8 @@ ContentChecker::ContentChecker() {
     Add(std::make_unique<SceneFilesCheck>());
     Add(std::make_unique<HotelScenesCheck>());
     Add(std::make_unique<GameConfigCheck>());
+    Add(std::make_unique<HotelRulesCheck>());
+    Add(std::make_unique<PlayerTemplatesCheck>());
 }
 
 ContentChecker::~ContentChecker() = default;
@@ -37,6 +40,7 @@ void ContentChecker::Add(std::unique_ptr<ContentCheck> check) {
 
 std::vector<std::string> ContentChecker::Run() {
     _context = CheckContext{};
+    _context.savedLevels = _savedLevels;
     ProblemList problems;
     for (const auto& check : _checks) {
         try {

@@ -47,6 +47,9 @@ struct CheckContext {
     std::vector<CheckedScene> scenes;
     // Null when it could not be loaded.
     std::shared_ptr<const Game::Config::GameConfig> config;
+    // The level tables are held to the levels saved in the installed key-value store; otherwise
+    // to the levels of a new game.
+    bool savedLevels = false;
 };
 
 class ContentCheck {
@@ -58,14 +61,17 @@ public:
 
 class ContentChecker {
 public:
-    // The standard checks: the build list and its scenes, the hotel scenes' level views, then
-    // GameConfig.
+    // The standard checks: the build list and its scenes, the hotel scenes' level views,
+    // GameConfig, then the game's rules on the hotels' places and levels and on the player
+    // templates.
     ContentChecker();
     ~ContentChecker();
     ContentChecker(const ContentChecker&) = delete;
     ContentChecker& operator=(const ContentChecker&) = delete;
 
     void Add(std::unique_ptr<ContentCheck> check);
+    // Holds the level tables to the levels saved in the installed key-value store.
+    void UseSavedLevels(bool use) { _savedLevels = use; }
     const std::vector<std::unique_ptr<ContentCheck>>& Checks() const { return _checks; }
 
     // Runs every check against the content folder of the current engine. An exception that
@@ -78,6 +84,7 @@ public:
 private:
     std::vector<std::unique_ptr<ContentCheck>> _checks;
     CheckContext _context;
+    bool _savedLevels = false;
 };
 
 // Reads the build list and every scene in it.

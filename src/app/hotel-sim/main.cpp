@@ -1,6 +1,7 @@
 // hotel-sim: the game headless. It boots the start scene of a content folder on a virtual clock,
 // plays an optional input script, steps a number of frames and writes a state dump; or, with
-// --check, validates the content without running it.
+// --check, validates the content without running it (against the levels saved in --data, when
+// given).
 //
 // Exit status: 0 on success, 2 on bad arguments, a bad input script or bad content (one message
 // per problem on stderr), 1 on an unexpected error.
@@ -8,6 +9,7 @@
 #include "game/RegisterGameComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/ContentError.h"
+#include "platform/storage/KeyValueStore.h"
 #include "sim/ContentChecker.h"
 #include "sim/DumpWriter.h"
 #include "sim/InputScript.h"
@@ -23,6 +25,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,9 +79,10 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
     app.add_option("--content", args.content, "the content folder")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
-    app.add_option("--data", args.data,
-                   "the data folder for the saved store and the analytics log (default: a fresh temporary "
-                   "folder, removed at exit)");
+    app.add_option(
+        "--data", args.data,
+        "the data folder for the saved store and the analytics log (default: a fresh temporary "
+        "folder, removed at exit); with --check, the saved levels that the level tables must hold");
     app.add_flag("--keep-data", args.keepData, "keep the temporary data folder and print where it is");
     app.add_option("--hotel", args.hotel, "the hotel to start in, written into the saved model before start");
     app.add_option("--seed", args.seed, "the seed of the game's random source")->capture_default_str();
@@ -132,13 +136,41 @@ int FrameCount(const Arguments& args, int& frames) {
     return ExitOk;
 }
 
+// The store of the data folder, opened for the check only when it holds one: a check never makes
+// a store. Null otherwise.
+std::unique_ptr<Platform::KeyValueStore> OpenSavedStore(const Arguments& args) {
+    if (args.data.empty()) {
+        return nullptr;
+    }
+    const std::filesystem::path file =
+        std::filesystem::absolute(args.data) / std::string(Platform::KeyValueStore::FileName);
+    if (!std::filesystem::exists(file)) {
+        return nullptr;
+    }
+    return std::make_unique<Platform::KeyValueStore>(file);
+}
+
 int Check(const Arguments& args) {
     Platform::EngineOptions options;
     options.contentDir = args.content;
     Platform::Engine engine(options);
     Game::RegisterGameComponents();
     Sim::ContentChecker checker;
+    // With --data the level tables are held to the levels saved there; without a store there,
+    // nothing is saved and every place is at its first level.
+    std::unique_ptr<Platform::KeyValueStore> store;
+    try {
+        store = OpenSavedStore(args);
+    } catch (const Platform::StoreError& e) {
+        Report(std::string("--data: ") + e.what());
+        return ExitBadInput;
+    }
+    if (store) {
+        Platform::KeyValueStore::Install(std::move(store));
+        checker.UseSavedLevels(true);
+    }
     const std::vector<std::string> problems = checker.Run();
+    Platform::KeyValueStore::Uninstall();
     if (!problems.empty()) {
         ReportAll(problems);
         return ExitBadInput;

@@ -2,11 +2,15 @@
 
 #include "domain/GameModel.h"
 #include "game/states/GamePlayState.h"
+#include "game/validation/HotelRules.h"
 #include "level/LevelView.h"
 #include "platform/log/Log.h"
+#include "platform/resources/ContentPaths.h"
+#include "platform/resources/ContentProblems.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "services/AdsController.h"
+#include "ui/hud/GameView.h"
 #include "ui/screens/splash/SplashScreenHudMediator.h"
 
 #include <string>
@@ -79,8 +83,29 @@ void GameLoadLevelState::OnSceneLoaded(Platform::Scene& scene, Platform::LoadSce
         }
     }
     if (levelView == nullptr) {
+        const std::string problem = "The hotel scene " + scene.Name() + " (build index " +
+                                    std::to_string(_hotel) +
+                                    ") has no LevelView on a root object; the hotel cannot be played";
+        Platform::Log::Error(problem);
+        Platform::ContentProblems::Report({problem});
+        return;
+    }
+    // The hotel's data must hold the levels saved for it, and its places must fit together,
+    // before anything is built from them; otherwise the load stops here with every problem named.
+    std::vector<std::string> problems =
+        Validation::CheckHotel(Platform::ContentPaths::Label(Platform::SceneManager::BuildScenePath(_hotel)),
+                               _hotel, *levelView, Validation::SavedLevels::Store);
+    const UI::GameView& gameView = _context->Get<UI::GameView>();
+    const std::vector<std::string> templates = Validation::CheckPlayerTemplates(
+        Platform::ContentPaths::Label(Platform::SceneManager::BuildScenePath(0)), gameView, _hotel, _hotel);
+    problems.insert(problems.end(), templates.begin(), templates.end());
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) {
+            Platform::Log::Error(problem);
+        }
         Platform::Log::Error("The hotel scene " + scene.Name() + " (build index " + std::to_string(_hotel) +
-                             ") has no LevelView on a root object; the hotel cannot be played");
+                             ") breaks the rules above; the hotel cannot be played");
+        Platform::ContentProblems::Report(problems);
         return;
     }
     _context->Install(levelView);

@@ -1,0 +1,361 @@
+#include "game/validation/HotelRules.h"
+
+#include "domain/EntityType.h"
+#include "domain/GameModel.h"
+#include "level/LevelView.h"
+#include "level/area/AreaView.h"
+#include "level/area/ViewCollection.h"
+#include "level/cleaner/CleanerView.h"
+#include "level/creation/CreationView.h"
+#include "level/elevator/ElevatorView.h"
+#include "level/entity/EntityModuleView.h"
+#include "level/loader/LoaderView.h"
+#include "level/player/PlayerView.h"
+#include "level/reception/ReceptionModuleView.h"
+#include "level/reception/ReceptionView.h"
+#include "level/room/RoomView.h"
+#include "level/toilet/ToiletModuleView.h"
+#include "level/toilet/ToiletView.h"
+#include "level/utility/UtilityModuleView.h"
+#include "level/utility/UtilityView.h"
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "ui/hud/GameView.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace Game::Validation {
+
+namespace {
+
+// The asset a view names in its `_config` field, and whether it was loaded. Read through the
+// view's designer fields, so that no view needs an accessor for it.
+struct ConfigField {
+    std::string name;
+    bool loaded = false;
+};
+
+class ConfigFieldReader final : public Platform::FieldVisitor {
+public:
+    ConfigField field;
+
+    void Bool(std::string_view, bool&) override {}
+    void Int(std::string_view, int&) override {}
+    void Float(std::string_view, float&) override {}
+    void String(std::string_view, std::string&) override {}
+    void Vec2(std::string_view, glm::vec2&) override {}
+    void Vec3(std::string_view, glm::vec3&) override {}
+    void ColorValue(std::string_view, Platform::Color&) override {}
+    void Enum(std::string_view, int&, std::span<const Platform::EnumEntry>) override {}
+    void ObjectRef(std::string_view, Platform::GameObject*&) override {}
+    void ComponentRef(std::string_view, Platform::Component*&, const Platform::ComponentType&) override {}
+    void Asset(std::string_view name, std::string& assetName, std::shared_ptr<const void>& asset,
+               Platform::AssetLoadFn) override {
+        if (name == "_config") {
+            field.name = assetName;
+            field.loaded = asset != nullptr;
+        }
+    }
+    bool BeginArray(std::string_view, std::size_t&) override { return false; }
+    void EndArray() override {}
+    bool BeginStruct(std::string_view) override { return false; }
+    void EndStruct() override {}
+};
+
+ConfigField ReadConfigField(Platform::Component& view) {
+    ConfigFieldReader reader;
+    view.Fields(reader);
+    return reader.field;
+}
+
+// One place of the hotel with what the rules need from its configuration.
+struct Place {
+    const Platform::Component* view = nullptr;
+    std::string_view component; // "RoomView"
+    std::string_view kind;      // "room"
+    std::string config;         // the asset's name
+    Domain::EntityType type = Domain::EntityType::None;
+    bool numbered = false;
+    int number = 0;
+    bool inArea = false;
+    int area = 0;
+    bool levelled = false;
+    std::size_t levels = 0;
+    int targetLvl = 0; // areas only
+};
+
+class Problems {
+public:
+    explicit Problems(std::string_view file) : _file(file) {}
+
+    void Add(const Platform::GameObject& object, std::string_view field, const std::string& message) {
+        _lines.push_back(_file + ": " + object.Path() + ": " + std::string(field) + ": " + message);
+    }
+    void Add(const Place& place, std::string_view configField, const std::string& message) {
+        Add(place.view->gameObject(), std::string(place.component) + "._config." + std::string(configField),
+            message);
+    }
+
+    std::vector<std::string> Take() { return std::move(_lines); }
+
+private:
+    std::string _file;
+    std::vector<std::string> _lines;
+};
+
+// The places of one kind; views without a configuration are reported and left out.
+template <class View>
+std::vector<Place> Describe(const std::vector<View*>& views, std::string_view component,
+                            std::string_view kind, Problems& problems) {
+    std::vector<Place> places;
+    for (View* view : views) {
+        if (view == nullptr) {
+            continue;
+        }
+        const ConfigField field = ReadConfigField(*view);
+        if (!field.loaded) {
+            problems.Add(view->gameObject(), std::string(component) + "._config",
+                         "no configuration; the " + std::string(kind) + " cannot be built");
+            continue;
+        }
+        const auto& config = view->Config();
+        Place place;
+        place.view = view;
+        place.component = component;
+        place.kind = kind;
+        place.config = field.name;
+        place.type = view->Type();
+        if constexpr (requires { config.Number; }) {
+            place.numbered = true;
+            place.number = config.Number;
+        }
+        if constexpr (requires { config.Area; }) {
+            place.inArea = true;
+            place.area = config.Area;
+        }
+        if constexpr (requires { config.Lvls; }) {
+            place.levelled = true;
+            place.levels = config.Lvls.size();
+        }
+        if constexpr (requires { config.TargetLvl; }) {
+            place.targetLvl = config.TargetLvl;
+        }
+        places.push_back(std::move(place));
+    }
+    return places;
+}
+
+template <class View>
+std::vector<View*> One(View* view) {
+    return view != nullptr ? std::vector<View*>{view} : std::vector<View*>{};
+}
+
+std::string Numbers(const std::set<int>& numbers) {
+    if (numbers.empty()) {
+        return "it has none";
+    }
+    std::string text = numbers.size() == 1 ? "its area is " : "its areas are ";
+    for (auto it = numbers.begin(); it != numbers.end(); ++it) {
+        text += (it == numbers.begin() ? "" : ", ") + std::to_string(*it);
+    }
+    return text;
+}
+
+// Two places of one kind with one Number would share every saved key.
+void CheckNumbers(const std::vector<Place>& places, int hotel, Problems& problems) {
+    std::map<int, const Place*> first;
+    for (const Place& place : places) {
+        const auto [found, added] = first.emplace(place.number, &place);
+        if (!added) {
+            const Place& other = *found->second;
+            problems.Add(place, "Number",
+                         std::string(place.kind) + " number " + std::to_string(place.number) + " of " +
+                             place.config + " is also the number of " + other.view->gameObject().Path() +
+                             " (" + other.config + "); both would be saved as " +
+                             Domain::GameModel::GenerateEntityID(hotel, place.type, place.number));
+        }
+    }
+}
+
+void CheckTargetLevels(const std::vector<Place>& areas, Problems& problems) {
+    std::map<int, const Place*> first;
+    for (const Place& area : areas) {
+        const auto [found, added] = first.emplace(area.targetLvl, &area);
+        if (!added) {
+            const Place& other = *found->second;
+            problems.Add(area, "TargetLvl",
+                         "target level " + std::to_string(area.targetLvl) + " of " + area.config +
+                             " is also the target level of " + other.view->gameObject().Path() + " (" +
+                             other.config + "); each area needs a level of its own");
+        }
+    }
+}
+
+void CheckAreas(const std::vector<Place>& places, const std::set<int>& areaNumbers, Problems& problems) {
+    for (const Place& place : places) {
+        if (place.inArea && !areaNumbers.contains(place.area)) {
+            problems.Add(place, "Area",
+                         "area " + std::to_string(place.area) + " of " + place.config +
+                             " does not exist in this hotel (" + Numbers(areaNumbers) + ")");
+        }
+    }
+}
+
+// A place's level indexes its table, and so does the level after it while it is not the last.
+void CheckLevelTables(const std::vector<Place>& places, int hotel, SavedLevels levels,
+                      const Domain::GameModel& saved, Problems& problems) {
+    for (const Place& place : places) {
+        if (!place.levelled) {
+            continue;
+        }
+        const std::string id =
+            Domain::GameModel::GenerateEntityID(hotel, place.type, place.numbered ? place.number : 0);
+        const int lvl = levels == SavedLevels::Store ? saved.LoadPlaceLvl(id) : 0;
+        if (lvl >= 0 && static_cast<std::size_t>(lvl) < place.levels) {
+            continue;
+        }
+        std::string table = place.config + " has ";
+        table += place.levels == 0
+                     ? std::string("no level")
+                     : std::to_string(place.levels) + (place.levels == 1 ? " level" : " levels") + " (0 to " +
+                           std::to_string(place.levels - 1) + ")";
+        const std::string at = levels == SavedLevels::Store
+                                   ? id + " is saved at level " + std::to_string(lvl)
+                                   : "a new " + std::string(place.kind) + " starts at level 0";
+        problems.Add(place, "Lvls", table + ", but " + at);
+    }
+}
+
+// The music plays track L - 1 at hotel level L; the hotel reaches one level per area and one more.
+void CheckHotelLevel(const Level::LevelView& levelView, bool hasEntityModule, std::size_t areaCount,
+                     int hotel, SavedLevels levels, const Domain::GameModel& saved, Problems& problems) {
+    const Platform::GameObject& object = levelView.gameObject();
+    const int lvl = levels == SavedLevels::Store ? saved.LoadLvl() : 1;
+    const std::string savedAt = levels == SavedLevels::Store ? "hotel " + std::to_string(hotel) +
+                                                                   " is saved at level " + std::to_string(lvl)
+                                                             : std::string("a new hotel starts at level 1");
+    if (lvl < 1) {
+        problems.Add(object, "LevelView._audioClip", savedAt + "; hotel levels start at 1");
+        return;
+    }
+    const int maxLevels = static_cast<int>(areaCount) + 1;
+    if (hasEntityModule && lvl > maxLevels) {
+        problems.Add(object, "LevelView._progressMaxMap",
+                     savedAt + ", but its " + std::to_string(areaCount) +
+                         (areaCount == 1 ? " area gives" : " areas give") + " levels 1 to " +
+                         std::to_string(maxLevels) + " only");
+    }
+    const std::size_t tracks = levelView.AudioClip().size();
+    const std::string have = std::to_string(tracks) + (tracks == 1 ? " track" : " tracks");
+    if (static_cast<std::size_t>(lvl) > tracks) {
+        problems.Add(object, "LevelView._audioClip",
+                     have + ", but " + savedAt + ", which plays track " + std::to_string(lvl));
+    } else if (hasEntityModule && static_cast<std::size_t>(maxLevels) > tracks) {
+        problems.Add(object, "LevelView._audioClip",
+                     have + ", but the hotel's " + std::to_string(areaCount) +
+                         (areaCount == 1 ? " area lets" : " areas let") + " it reach level " +
+                         std::to_string(maxLevels) + "; one track per level");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Level::LevelView& levelView,
+                                    SavedLevels levels) {
+    Problems problems(file);
+    const Platform::GameObject* root = &levelView.gameObject();
+
+    // The places each module builds: the views its module view finds below the level view.
+    std::vector<Place> areas;
+    std::vector<Place> rooms;
+    std::vector<Place> cleaners;
+    std::vector<Place> creations;
+    std::vector<Place> elevators;
+    std::vector<Place> toilets;
+    std::vector<Place> loaders;
+    std::vector<Place> utilities;
+    std::vector<Place> receptions;
+    const bool hasEntityModule = root->GetComponent<Level::EntityModuleView>() != nullptr;
+    if (hasEntityModule) {
+        areas = Describe(Level::CollectActive<Level::AreaView>(root), "AreaView", "area", problems);
+        rooms = Describe(Level::CollectActive<Level::RoomView>(root), "RoomView", "room", problems);
+        cleaners =
+            Describe(Level::CollectActive<Level::CleanerView>(root), "CleanerView", "cleaner", problems);
+        creations =
+            Describe(Level::CollectActive<Level::CreationView>(root), "CreationView", "creation", problems);
+        // Only the first elevator is built; the others are taken out of the scene.
+        const std::vector<Level::ElevatorView*> found = Level::CollectActive<Level::ElevatorView>(root);
+        elevators =
+            Describe(One(found.empty() ? nullptr : found.front()), "ElevatorView", "elevator", problems);
+    }
+    if (root->GetComponent<Level::ToiletModuleView>() != nullptr) {
+        toilets =
+            Describe(Level::CollectActive<Level::ToiletView>(root), "ToiletView", "toilet block", problems);
+    }
+    if (root->GetComponent<Level::UtilityModuleView>() != nullptr) {
+        const std::vector<Level::UtilityView*> found = Level::CollectActive<Level::UtilityView>(root);
+        utilities =
+            Describe(One(found.empty() ? nullptr : found.front()), "UtilityView", "utility", problems);
+        loaders = Describe(Level::CollectActive<Level::LoaderView>(root), "LoaderView", "loader", problems);
+    }
+    if (const auto* module = root->GetComponent<Level::ReceptionModuleView>()) {
+        receptions = Describe(One(module->ReceptionView), "ReceptionView", "reception", problems);
+    }
+
+    CheckTargetLevels(areas, problems);
+    for (const std::vector<Place>* kind : {&areas, &rooms, &toilets, &cleaners, &loaders, &creations}) {
+        CheckNumbers(*kind, hotel, problems);
+    }
+
+    std::set<int> areaNumbers;
+    for (const Place& area : areas) {
+        areaNumbers.insert(area.number);
+    }
+    for (const std::vector<Place>* kind :
+         {&rooms, &toilets, &cleaners, &loaders, &creations, &utilities, &elevators}) {
+        CheckAreas(*kind, areaNumbers, problems);
+    }
+
+    Domain::GameModel saved;
+    saved.Hotel = hotel;
+    for (const std::vector<Place>* kind : {&rooms, &receptions, &cleaners, &loaders}) {
+        CheckLevelTables(*kind, hotel, levels, saved, problems);
+    }
+    CheckHotelLevel(levelView, hasEntityModule, areaNumbers.size(), hotel, levels, saved, problems);
+    return problems.Take();
+}
+
+std::vector<std::string> CheckPlayerTemplates(std::string_view file, const UI::GameView& gameView,
+                                              int firstHotel, int lastHotel) {
+    Problems problems(file);
+    const Platform::GameObject& object = gameView.gameObject();
+    const std::vector<Platform::GameObject*>& templates = gameView.Player;
+    const int count = static_cast<int>(templates.size());
+    for (int hotel = std::max(firstHotel, 1); hotel <= lastHotel && hotel <= count; ++hotel) {
+        const Platform::GameObject* player = templates[static_cast<std::size_t>(hotel - 1)];
+        const std::string field = "GameView.Player[" + std::to_string(hotel - 1) + "]";
+        if (player == nullptr) {
+            problems.Add(object, field, "no template for hotel " + std::to_string(hotel));
+        } else if (player->GetComponent<Level::PlayerView>() == nullptr) {
+            problems.Add(object, field,
+                         "the template " + player->Name() + " of hotel " + std::to_string(hotel) +
+                             " has no PlayerView");
+        }
+    }
+    const int firstMissing = std::max({firstHotel, 1, count + 1});
+    if (firstMissing <= lastHotel) {
+        const std::string hotels = firstMissing == lastHotel ? "hotel " + std::to_string(lastHotel)
+                                                             : "hotels " + std::to_string(firstMissing) +
+                                                                   " to " + std::to_string(lastHotel);
+        problems.Add(object, "GameView.Player",
+                     std::to_string(count) + (count == 1 ? " template" : " templates") + ", none for " +
+                         hotels + " (hotel h plays element h - 1)");
+    }
+    return problems.Take();
+}
+
+} // namespace Game::Validation

@@ -1,0 +1,50 @@
+#pragma once
+
+// The rules a hotel's data must keep before the hotel can be played. The game holds the scene it
+// has just loaded to them, and hotel-sim --check the scenes it reads without running them, so the
+// rules look only at objects, components and their configuration records: they work the same on a
+// live scene and on a detached tree.
+//
+// Each problem is one line naming the file, the object path and the field:
+//   scenes/Hotel1.json: Hotel/Areas/Area2: AreaView._config.TargetLvl: ...
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Game::Level {
+class LevelView;
+}
+namespace Game::UI {
+class GameView;
+}
+
+namespace Game::Validation {
+
+// Which levels the level tables must cover.
+enum class SavedLevels {
+    // Nothing saved: every place at level 0 and the hotel at level 1, as in a new game.
+    Fresh,
+    // The levels saved in the installed key-value store ("Lvl" + id, "HotelLvl" + hotel).
+    Store,
+};
+
+// The places of the hotel whose level view this is, as its modules will find them (the active
+// views below the level view's object, kind by kind, for each module view on that object):
+// - every area, room, toilet block, cleaner, loader, creation, utility, elevator and reception
+//   has its configuration;
+// - no two areas share a TargetLvl, and no two places of one kind share a Number;
+// - every place's Area names an area of the hotel;
+// - the level tables of rooms, the reception, cleaners and loaders hold the level each place is
+//   at, and the music holds a track for the hotel's level and for every level its areas let it
+//   reach; with an entity module the hotel's level is one its areas allow.
+// `file` names the scene in messages; `hotel` is its build index.
+std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Level::LevelView& levelView,
+                                    SavedLevels levels);
+
+// The game view has a player template, with a PlayerView, for each hotel from `firstHotel` to
+// `lastHotel` (hotel h uses element h - 1). `file` names the start scene in messages.
+std::vector<std::string> CheckPlayerTemplates(std::string_view file, const UI::GameView& gameView,
+                                              int firstHotel, int lastHotel);
+
+} // namespace Game::Validation

@@ -1,0 +1,43 @@
+#include "sim/GameRulesChecks.h"
+
+#include "game/validation/HotelRules.h"
+#include "level/LevelView.h"
+#include "platform/scene/GameObject.h"
+#include "ui/hud/GameView.h"
+
+namespace Sim {
+
+void HotelRulesCheck::Run(CheckContext& context, ProblemList& problems) {
+    const Game::Validation::SavedLevels levels =
+        context.savedLevels ? Game::Validation::SavedLevels::Store : Game::Validation::SavedLevels::Fresh;
+    for (const CheckedScene& scene : context.scenes) {
+        if (scene.buildIndex < 1) {
+            continue;
+        }
+        // A hotel without a root LevelView is reported by HotelScenesCheck.
+        for (const auto& root : scene.roots) {
+            if (const auto* levelView = root->GetComponent<Game::Level::LevelView>()) {
+                problems.AddAll(
+                    Game::Validation::CheckHotel(scene.label, scene.buildIndex, *levelView, levels));
+                break;
+            }
+        }
+    }
+}
+
+void PlayerTemplatesCheck::Run(CheckContext& context, ProblemList& problems) {
+    if (context.buildSceneCount < 2 || context.scenes.empty() || context.scenes.front().buildIndex != 0) {
+        return; // no hotel, or a start scene that could not be read (reported already)
+    }
+    const CheckedScene& start = context.scenes.front();
+    for (const auto& root : start.roots) {
+        if (const auto* gameView = root->GetComponentInChildren<Game::UI::GameView>(true)) {
+            problems.AddAll(Game::Validation::CheckPlayerTemplates(start.label, *gameView, 1,
+                                                                   context.buildSceneCount - 1));
+            return;
+        }
+    }
+    problems.Add(start.label + ": no object has a GameView; there are no player templates for the hotels");
+}
+
+} // namespace Sim

@@ -1,0 +1,335 @@
+// The rules a hotel's data keeps, on detached scene trees made from short texts. The records come
+// from tests/fixtures/check/rules: every place kind in area 1 with a two-level table where it has
+// one, areas 1 and 2, an area sharing area 2's target level, one sharing its number, and a room
+// with an empty table.
+
+#include "game/validation/HotelRules.h"
+#include "game/RegisterGameComponents.h"
+#include "level/LevelView.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/TempFolder.h"
+#include "ui/hud/GameView.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Game::Validation::SavedLevels;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const std::string kFile = "scenes/Hotel1.json";
+
+// A place view named `name` with its entity type and record.
+std::string Place(const std::string& name, const std::string& view, const std::string& type,
+                  const std::string& config, const std::string& extra = "") {
+    return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": ")" + view +
+           R"(", "fields": { "_type": ")" + type + R"(", "_config": ")" + config + R"(" } } ] })";
+}
+std::string Area(const std::string& name, const std::string& config, const std::string& extra = "") {
+    return Place(name, "AreaView", "Area", config, extra);
+}
+
+const std::string kModules = R"({ "type": "EntityModuleView" }, { "type": "ToiletModuleView" },
+    { "type": "UtilityModuleView" }, { "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception" } })";
+const std::string kReception = R"({ "name": "Reception", "id": "reception", "components": [
+    { "type": "ReceptionView", "fields": { "_type": "Reception", "_config": "Reception" } } ] })";
+const std::string kThreeTracks = R"([ "Lvl1", "Lvl2", "Lvl3" ])";
+
+class HotelRulesTest : public testing::Test {
+protected:
+    HotelRulesTest()
+        : engine({.contentDir = HOTEL_SOURCE_DIR "/tests/fixtures/check/rules", .dataDir = folder.Path()}) {
+        Game::RegisterGameComponents();
+        Platform::KeyValueStore::Install(Platform::KeyValueStore::Open(Platform::DataFolder(folder.Path())));
+    }
+    ~HotelRulesTest() override { Platform::KeyValueStore::Uninstall(); }
+
+    // The problems of hotel 1 whose level view carries `modules` and has `places` below it. The
+    // reception is always there, so that the reception module's reference finds it.
+    std::vector<std::string> Check(const std::string& places, SavedLevels levels = SavedLevels::Fresh,
+                                   const std::string& modules = kModules,
+                                   const std::string& tracks = kThreeTracks) {
+        const std::string text = R"({ "objects": [ { "name": "Hotel", "components": [
+            { "type": "LevelView", "fields": { "_audioClip": )" +
+                                 tracks + " } }, " + modules + R"( ], "children": [ )" + kReception +
+                                 (places.empty() ? "" : ", " + places) + " ] } ] }";
+        roots = Platform::SceneFile::Parse(text, kFile);
+        return Game::Validation::CheckHotel(kFile, 1, *roots.front()->GetComponent<Game::Level::LevelView>(),
+                                            levels);
+    }
+
+    static void Save(const std::string& key, int value) {
+        Platform::KeyValueStore::Current().SetInt(key, value);
+    }
+
+    StorageTest::TempFolder folder;
+    Platform::Engine engine;
+    std::vector<std::unique_ptr<Platform::GameObject>> roots;
+};
+
+// One of each place, all in area 1 of two areas, with three tracks for the three levels.
+const std::string kGoodHotel = Area("Area1", "Area1") + ", " + Area("Area2", "Area2") + ", " +
+                               Place("Room1", "RoomView", "Room", "Room1") + ", " +
+                               Place("WC1", "ToiletView", "WC", "Toilet1") + ", " +
+                               Place("Cleaner1", "CleanerView", "Cleaner", "Cleaner1") + ", " +
+                               Place("Loader1", "LoaderView", "Loader", "Loader1") + ", " +
+                               Place("Fountain", "CreationView", "Creation", "Creation1") + ", " +
+                               Place("Supply", "UtilityView", "Utility", "Utility") + ", " +
+                               Place("Lift", "ElevatorView", "Elevator", "Elevator");
+
+TEST_F(HotelRulesTest, AHotelThatKeepsTheRulesHasNoProblemNewOrAtItsLastLevels) {
+    EXPECT_THAT(Check(kGoodHotel), IsEmpty());
+    EXPECT_THAT(Check(kGoodHotel, SavedLevels::Store), IsEmpty()) << "nothing saved yet";
+    for (const char* id : {"Hotel1Room1", "Hotel1Cleaner1", "Hotel1Loader1", "Hotel1Reception0"}) {
+        Save(std::string("Lvl") + id, 1);
+    }
+    Save("HotelLvl1", 3);
+    EXPECT_THAT(Check(kGoodHotel, SavedLevels::Store), IsEmpty());
+}
+
+TEST_F(HotelRulesTest, TwoAreasMayShareNeitherATargetLevelNorANumber) {
+    EXPECT_THAT(Check(Area("Area2", "Area2") + ", " + Area("Area3", "Area3AtLevel2")),
+                ElementsAre(kFile +
+                            ": Hotel/Area3: AreaView._config.TargetLvl: target level 2 of Area3AtLevel2 "
+                            "is also the target level of Hotel/Area2 (Area2); each area needs a level "
+                            "of its own"));
+    EXPECT_THAT(Check(Area("Area2", "Area2") + ", " + Area("Wing", "Area2AtLevel3")),
+                ElementsAre(kFile +
+                            ": Hotel/Wing: AreaView._config.Number: area number 2 of Area2AtLevel3 is "
+                            "also the number of Hotel/Area2 (Area2); both would be saved as Hotel1Area2"));
+    EXPECT_EQ(Check(Area("Area2", "Area2") + ", " + Area("Again", "Area2")).size(), 2u);
+}
+
+struct Kind {
+    const char* view;
+    const char* type;
+    const char* config;
+    const char* kind; // as messages name it; null for the kinds of which only the first is built
+};
+
+class PlaceKindTest : public HotelRulesTest, public testing::WithParamInterface<Kind> {};
+
+TEST_P(PlaceKindTest, APlaceInAnAreaTheHotelLacksIsReported) {
+    const Kind& k = GetParam();
+    EXPECT_THAT(Check(Area("Area2", "Area2") + ", " + Place("Place", k.view, k.type, k.config)),
+                ElementsAre(kFile + ": Hotel/Place: " + k.view + "._config.Area: area 1 of " + k.config +
+                            " does not exist in this hotel (its area is 2)"));
+}
+
+TEST_P(PlaceKindTest, TwoPlacesOfOneKindMayNotShareANumber) {
+    const Kind& k = GetParam();
+    const std::vector<std::string> problems =
+        Check(Area("Area1", "Area1") + ", " + Place("A", k.view, k.type, k.config) + ", " +
+              Place("B", k.view, k.type, k.config));
+    if (k.kind == nullptr) {
+        EXPECT_THAT(problems, IsEmpty()) << "only the first is built";
+        return;
+    }
+    EXPECT_THAT(problems, ElementsAre(kFile + ": Hotel/B: " + k.view + "._config.Number: " + k.kind +
+                                      " number 1 of " + k.config + " is also the number of Hotel/A (" +
+                                      k.config + "); both would be saved as Hotel1" + k.type + "1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlaceKindTest,
+                         testing::Values(Kind{"RoomView", "Room", "Room1", "room"},
+                                         Kind{"ToiletView", "WC", "Toilet1", "toilet block"},
+                                         Kind{"CleanerView", "Cleaner", "Cleaner1", "cleaner"},
+                                         Kind{"LoaderView", "Loader", "Loader1", "loader"},
+                                         Kind{"CreationView", "Creation", "Creation1", "creation"},
+                                         Kind{"UtilityView", "Utility", "Utility", nullptr},
+                                         Kind{"ElevatorView", "Elevator", "Elevator", nullptr}),
+                         [](const testing::TestParamInfo<Kind>& p) { return std::string(p.param.type); });
+
+TEST_F(HotelRulesTest, APlaceWithoutItsRecordIsReportedAndNotCheckedFurther) {
+    EXPECT_THAT(
+        Check(
+            Area("Area1", "Area1") +
+            R"(, { "name": "Room9", "components": [ { "type": "RoomView", "fields": { "_type": "Room" } } ] })"),
+        ElementsAre(kFile + ": Hotel/Room9: RoomView._config: no configuration; the room cannot be built"));
+}
+
+TEST_F(HotelRulesTest, OnlyThePlacesTheModulesFindCount) {
+    // An inactive copy of area 1, and toilet blocks without the toilet module, are never built.
+    const std::string places = Area("Area1", "Area1") + ", " + Area("Old", "Area1", R"(, "active": false)") +
+                               ", " + Place("WC1", "ToiletView", "WC", "Toilet1") + ", " +
+                               Place("WC2", "ToiletView", "WC", "Toilet1");
+    EXPECT_THAT(
+        Check(
+            places, SavedLevels::Fresh,
+            R"({ "type": "EntityModuleView" }, { "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception" } })"),
+        IsEmpty());
+}
+
+struct TableCase {
+    const char* view;
+    const char* type;
+    const char* config;
+    const char* id;
+};
+
+class LevelTableTest : public HotelRulesTest, public testing::WithParamInterface<TableCase> {};
+
+TEST_P(LevelTableTest, TheTableHoldsTheSavedLevel) {
+    const TableCase& c = GetParam();
+    std::string places = Area("Area1", "Area1");
+    if (std::string(c.type) != "Reception") {
+        places += ", " + Place("Place", c.view, c.type, c.config);
+    }
+    const std::string path = std::string(c.type) == "Reception" ? "Hotel/Reception" : "Hotel/Place";
+    for (const int lvl : {2, -1}) {
+        Save(std::string("Lvl") + c.id, lvl);
+        EXPECT_THAT(Check(places, SavedLevels::Store),
+                    ElementsAre(kFile + ": " + path + ": " + c.view + "._config.Lvls: " + c.config +
+                                " has 2 levels (0 to 1), but " + c.id + " is saved at level " +
+                                std::to_string(lvl)));
+        EXPECT_THAT(Check(places, SavedLevels::Fresh), IsEmpty()) << "a new game starts at level 0";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LevelTableTest,
+    testing::Values(TableCase{"RoomView", "Room", "Room1", "Hotel1Room1"},
+                    TableCase{"CleanerView", "Cleaner", "Cleaner1", "Hotel1Cleaner1"},
+                    TableCase{"LoaderView", "Loader", "Loader1", "Hotel1Loader1"},
+                    TableCase{"ReceptionView", "Reception", "Reception", "Hotel1Reception0"}),
+    [](const testing::TestParamInfo<TableCase>& p) { return std::string(p.param.type); });
+
+TEST_F(HotelRulesTest, AnEmptyTableFailsANewPlace) {
+    EXPECT_THAT(
+        Check(Area("Area1", "Area1") + ", " + Place("Room2", "RoomView", "Room", "RoomWithoutLevels")),
+        ElementsAre(kFile + ": Hotel/Room2: RoomView._config.Lvls: RoomWithoutLevels has no level, but a "
+                            "new room starts at level 0"));
+}
+
+struct HotelLevelCase {
+    const char* name;
+    int areas;          // areas 1 and up; -1: no entity module, so no progress table
+    const char* tracks; // the level view's music
+    int saved;          // the saved hotel level; 0: nothing saved and a fresh check
+    std::vector<std::string> expected;
+};
+
+class HotelLevelTest : public HotelRulesTest, public testing::WithParamInterface<HotelLevelCase> {};
+
+TEST_P(HotelLevelTest, TheMusicAndTheAreasHoldTheHotelsLevel) {
+    const HotelLevelCase& c = GetParam();
+    std::string places;
+    for (int n = 1; n <= c.areas; ++n) {
+        places += (n > 1 ? ", " : "") + Area("Area" + std::to_string(n), "Area" + std::to_string(n));
+    }
+    if (c.saved != 0) {
+        Save("HotelLvl1", c.saved);
+    }
+    const std::string modules =
+        c.areas < 0 ? R"({ "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception" } })"
+                    : kModules;
+    std::vector<std::string> expected;
+    for (const std::string& e : c.expected) {
+        expected.push_back(kFile + ": Hotel: " + e);
+    }
+    EXPECT_EQ(Check(places, c.saved != 0 ? SavedLevels::Store : SavedLevels::Fresh, modules, c.tracks),
+              expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HotelLevelTest,
+    testing::Values(
+        HotelLevelCase{"TwoAreasThreeTracks", 2, R"(["a", "b", "c"])", 0, {}},
+        HotelLevelCase{"SavedAtTheLastLevel", 2, R"(["a", "b", "c"])", 3, {}},
+        HotelLevelCase{
+            "ALevelTheAreasCannotGive",
+            2,
+            R"(["a", "b", "c", "d", "e"])",
+            4,
+            {"LevelView._progressMaxMap: hotel 1 is saved at level 4, but its 2 areas give levels 1 "
+             "to 3 only"}},
+        HotelLevelCase{
+            "NoTrackForTheLastLevel",
+            2,
+            R"(["a", "b"])",
+            0,
+            {"LevelView._audioClip: 2 tracks, but the hotel's 2 areas let it reach level 3; one track "
+             "per level"}},
+        HotelLevelCase{
+            "NoTrackForTheSavedLevel",
+            -1,
+            R"(["a"])",
+            3,
+            {"LevelView._audioClip: 1 track, but hotel 1 is saved at level 3, which plays track 3"}},
+        HotelLevelCase{
+            "NoTrackAtAll",
+            -1,
+            "[]",
+            0,
+            {"LevelView._audioClip: 0 tracks, but a new hotel starts at level 1, which plays track 1"}},
+        HotelLevelCase{"SavedBelowTheFirstLevel",
+                       1,
+                       R"(["a", "b"])",
+                       -2,
+                       {"LevelView._audioClip: hotel 1 is saved at level -2; hotel levels start at 1"}}),
+    [](const testing::TestParamInfo<HotelLevelCase>& p) { return std::string(p.param.name); });
+
+struct TemplateCase {
+    const char* name;
+    const char* templates;
+    int first;
+    int last;
+    std::vector<std::string> expected;
+};
+
+class PlayerTemplateTest : public HotelRulesTest, public testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(PlayerTemplateTest, EachHotelHasAPlayerTemplate) {
+    const TemplateCase& c = GetParam();
+    roots = Platform::SceneFile::Parse(R"({ "objects": [ { "name": "Game", "components": [
+        { "type": "GameView", "fields": { "Player": )" +
+                                           std::string(c.templates) + " } } ] } ] }",
+                                       "scenes/Start.json");
+    std::vector<std::string> expected;
+    for (const std::string& e : c.expected) {
+        expected.push_back("scenes/Start.json: Game: " + e);
+    }
+    EXPECT_EQ(Game::Validation::CheckPlayerTemplates(
+                  "scenes/Start.json", *roots.front()->GetComponent<Game::UI::GameView>(), c.first, c.last),
+              expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerTemplateTest,
+    testing::Values(
+        TemplateCase{"OnePerHotel", R"([ { "prefab": "Player" }, { "prefab": "Player" } ])", 1, 2, {}},
+        TemplateCase{"TooFew",
+                     R"([ { "prefab": "Player" } ])",
+                     1,
+                     3,
+                     {"GameView.Player: 1 template, none for hotels 2 to 3 (hotel h plays element h - 1)"}},
+        TemplateCase{"OnlyTheHotelEnteredCounts", R"([ null, { "prefab": "Player" } ])", 2, 2, {}},
+        TemplateCase{"AnEmptyElement",
+                     R"([ null, { "prefab": "Player" } ])",
+                     1,
+                     2,
+                     {"GameView.Player[0]: no template for hotel 1"}},
+        TemplateCase{"ATemplateThatIsNoPlayer",
+                     R"([ { "prefab": "Player" }, { "prefab": "Statue" } ])",
+                     2,
+                     2,
+                     {"GameView.Player[1]: the template Statue of hotel 2 has no PlayerView"}},
+        TemplateCase{"NoneAtAll",
+                     "[]",
+                     1,
+                     1,
+                     {"GameView.Player: 0 templates, none for hotel 1 (hotel h plays "
+                      "element h - 1)"}}),
+    [](const testing::TestParamInfo<TemplateCase>& p) { return std::string(p.param.name); });
+
+} // namespace

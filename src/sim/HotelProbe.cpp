@@ -192,6 +192,7 @@ std::optional<Json> HotelProbe::Camera() const {
     Json camera = Json::object();
     camera["position"] = Vec3(rig->transform().Position());
     camera["sign"] = rig->Sign();
+    camera["zoomedIn"] = rig->IsZoomedIn();
     return camera;
 }
 

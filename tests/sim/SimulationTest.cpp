@@ -135,7 +135,7 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
         early["player"],
         Json::parse(
             R"({"state": "PlayerIdleState", "position": [0.0, 0.0, 0.0], "yaw": 180.0, "carried": 0})"));
-    EXPECT_EQ(early["camera"], Json::parse(R"({"position": [0.0, 0.0, 0.0], "sign": 0})"));
+    EXPECT_EQ(early["camera"], Json::parse(R"({"position": [0.0, 0.0, 0.0], "sign": 0, "zoomedIn": false})"));
     EXPECT_EQ(early["screens"], Json::parse(R"(["SplashScreenHudMediator"])"));
     EXPECT_EQ(early["store"]["model"], R"({"Cash":100,"Hotel":1,"InventoryTypes":[]})");
     EXPECT_EQ(early["analytics"], Json::parse(R"(["Game_Started"])"));

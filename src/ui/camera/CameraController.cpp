@@ -121,4 +121,8 @@ void CameraController::MoveCameraTo(float localZ) {
     tweens.LocalMoveZ(camera, localZ, _zoomDuration);
 }
 
+bool CameraController::IsZoomedIn() const {
+    return _camera != nullptr && _camera->transform().LocalPosition().z > _zInitialPosition + 0.001f;
+}
+
 } // namespace Game::UI

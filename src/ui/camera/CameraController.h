@@ -31,6 +31,8 @@ public:
     Platform::Transform* Target() const { return _target.Get(); }
     bool IsAutoZoomOut() const { return _isAutoZoomOut; }
     int Sign() const { return _sign; }
+    // Whether the camera stands forward of its zoomed-out place (during and after a zoom-in).
+    bool IsZoomedIn() const;
 
     void Fields(Platform::FieldVisitor& f) override;
 

@@ -139,8 +139,10 @@ TEST_F(CameraRig, AGoneOrMissingTargetLeavesTheRigInPlaceButStillTurning) {
 }
 
 TEST_F(CameraRig, ZoomMovesTheCameraFiveForwardInOneSecondAndBack) {
+    EXPECT_FALSE(rig->IsZoomedIn());
     rig->ZoomIn(false);
     Frames(4);
+    EXPECT_TRUE(rig->IsZoomedIn());
     EXPECT_GT(CameraZ(), kCameraZ + 2.5f) << "eased: more than half way at half time";
     Frames(4);
     EXPECT_FLOAT_EQ(CameraZ(), kCameraZ + 5.0f);
@@ -150,6 +152,7 @@ TEST_F(CameraRig, ZoomMovesTheCameraFiveForwardInOneSecondAndBack) {
     rig->ZoomOut();
     Frames(8);
     EXPECT_FLOAT_EQ(CameraZ(), kCameraZ);
+    EXPECT_FALSE(rig->IsZoomedIn());
 }
 
 TEST_F(CameraRig, ANewZoomStopsTheRunningOneWhereItStands) {

@@ -67,7 +67,7 @@ Level::ItemController* GameManager::FindClosestUsedItem() const {
     }
     const glm::vec3 playerPosition = Player->View().transform().Position();
     for (Level::ItemController* item : _items) {
-        if (item != nullptr && glm::distance(item->Transform().Position(), playerPosition) < item->Radius()) {
+        if (item != nullptr && item->IsInRange(playerPosition)) {
             return item;
         }
     }

@@ -4,41 +4,12 @@
 
 #include "sim/Simulation.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> allocations{0};
-} // namespace
-
-// Counts heap allocations, so the steady frame can show how many it makes.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -62,14 +33,14 @@ void BM_HotelOneFrame(benchmark::State& state) {
             return;
         }
     }
-    const long long allocationsBefore = allocations.load();
+    const long long allocationsBefore = Bench::Allocations();
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         benchmark::DoNotOptimize(simulation.Step());
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(Bench::Allocations() - allocationsBefore) /
+                                         static_cast<double>(state.iterations());
     // Percent of a 60 fps frame that one frame of the game takes.
     state.counters["percent_of_frame"] =
         100.0 * spent.count() / static_cast<double>(state.iterations()) / FrameBudgetSeconds;

@@ -6,46 +6,14 @@
 #include "core/listeners/Event.h"
 #include "core/listeners/OneListener.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-} // namespace
-
-// The replacements pair malloc with free; GCC's check sees only the new/free half once inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -62,7 +30,7 @@ struct Listener {
 template <class Raise>
 void Run(benchmark::State& state, Raise&& raise) {
     raise(); // warm up outside the count
-    const long long before = allocations.load();
+    const long long before = Bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         raise();
@@ -70,7 +38,7 @@ void Run(benchmark::State& state, Raise&& raise) {
     }
     const auto elapsed =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    const long long allocated = allocations.load() - before;
+    const long long allocated = Bench::Allocations() - before;
     const auto iterations = static_cast<double>(state.iterations());
     const double nsPerRaise = elapsed / iterations;
     state.counters["ns_per_callback"] = nsPerRaise / Callbacks;

@@ -389,22 +389,34 @@ bool SceneFileReader::ResolveTarget(const json& node, IdTarget& target, bool& is
     return true;
 }
 
-void SceneFileReader::ObjectRef(std::string_view name, GameObject*& value) {
+const json* SceneFileReader::TakeReference(std::string_view name, IdTarget& target, bool& isPrefab,
+                                           bool& isNull) {
+    isNull = false;
     const json* node = Take(name);
     if (node == nullptr) {
-        return;
+        return nullptr;
     }
+    // The first pass only checks the shape; references resolve once the whole tree exists.
     if (Reading()) {
         CheckReferenceShape(*node);
-        return;
+        return nullptr;
     }
     if (node->is_null()) {
-        value = nullptr;
-        return;
+        isNull = true;
+        return nullptr;
     }
+    return ResolveTarget(*node, target, isPrefab) ? node : nullptr;
+}
+
+void SceneFileReader::ObjectRef(std::string_view name, GameObject*& value) {
     IdTarget target;
     bool isPrefab = false;
-    if (!ResolveTarget(*node, target, isPrefab)) {
+    bool isNull = false;
+    const json* node = TakeReference(name, target, isPrefab, isNull);
+    if (isNull) {
+        value = nullptr;
+    }
+    if (node == nullptr) {
         return;
     }
     if (target.component != nullptr) {
@@ -416,21 +428,14 @@ void SceneFileReader::ObjectRef(std::string_view name, GameObject*& value) {
 }
 
 void SceneFileReader::ComponentRef(std::string_view name, Component*& value, const ComponentType& type) {
-    const json* node = Take(name);
-    if (node == nullptr) {
-        return;
-    }
-    if (Reading()) {
-        CheckReferenceShape(*node);
-        return;
-    }
-    if (node->is_null()) {
-        value = nullptr;
-        return;
-    }
     IdTarget target;
     bool isPrefab = false;
-    if (!ResolveTarget(*node, target, isPrefab)) {
+    bool isNull = false;
+    const json* node = TakeReference(name, target, isPrefab, isNull);
+    if (isNull) {
+        value = nullptr;
+    }
+    if (node == nullptr) {
         return;
     }
     const std::string_view wanted = ShortTypeName(type.name);

@@ -92,6 +92,9 @@ private:
     bool CheckReferenceShape(const nlohmann::json& node);
     // The target of a reference value, or false with a problem reported.
     bool ResolveTarget(const nlohmann::json& node, IdTarget& target, bool& isPrefab);
+    // A reference field's node when it names a target that resolved now; isNull when it is null.
+    const nlohmann::json* TakeReference(std::string_view name, IdTarget& target, bool& isPrefab,
+                                        bool& isNull);
 
     Pass _pass;
     FieldSite _site;

@@ -56,18 +56,16 @@ void GamePlayState::Initialize() {
     _context->Install(_gameManager.get());
 
     const Domain::GameModel model = Domain::GameModel::Load(*_config);
-    const Platform::GameObject* playerTemplate =
-        _gameView->Player.at(static_cast<std::size_t>(model.Hotel - 1));
-    if (playerTemplate == nullptr) {
-        throw std::logic_error("GameView.Player has no template for hotel " + std::to_string(model.Hotel));
+    if (std::vector<std::string> problems =
+            Validation::CheckPlayerTemplates(_gameView->SceneFile(), *_gameView, model.Hotel, model.Hotel);
+        !problems.empty()) {
+        throw Platform::ContentError(std::move(problems));
     }
+    const Platform::GameObject& playerTemplate =
+        *_gameView->Player[static_cast<std::size_t>(model.Hotel - 1)];
     Platform::GameObject& playerObject =
-        Platform::Instantiate(*playerTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        Platform::Instantiate(playerTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     _playerView = playerObject.GetComponent<Level::PlayerView>();
-    if (_playerView == nullptr) {
-        Platform::GameObject::Destroy(playerObject);
-        throw std::logic_error("the player template " + playerTemplate->Name() + " has no PlayerView");
-    }
 
     _player = std::make_unique<Level::PlayerController>(*_playerView, *_context);
     _gameManager->Player = _player.get();

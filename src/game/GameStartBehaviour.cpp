@@ -1,14 +1,20 @@
 #include "game/GameStartBehaviour.h"
 
 #include "core/injection/Context.h"
+#include "core/injection/Errors.h"
 #include "core/injection/Injector.h"
 #include "core/timer/Timer.h"
 #include "game/Storage.h"
 #include "game/states/GameInitializeState.h"
 #include "game/states/GameStateManager.h"
+#include "game/validation/HotelRules.h"
+#include "level/LevelView.h"
+#include "platform/log/Log.h"
 #include "platform/memory/DeferredDeletion.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
+#include "ui/hud/GameView.h"
 #include "ui/hud/HudManager.h"
 
 #include <typeinfo>
@@ -57,11 +63,48 @@ void GameStartBehaviour::StartUp() {
     context.Install(_timer.get(), _storage.get());
 
     context.ApplyInstall();
+    Platform::SceneManager::AddUnloadingHook(this,
+                                             [this](Platform::Scene& scene) { OnSceneUnloading(scene); });
+
+    const std::string source = UI::GameView::SceneFileOf(gameObject()) + ": " + gameObject().Path();
+    _gameStateManager->SetSource(source);
+    if (const std::vector<std::string> problems = CheckStartObject(); !problems.empty()) {
+        Validation::ReportProblems(problems);
+        Platform::Log::Error(source + ": the start scene breaks the rules above; the game cannot start");
+        SetContext(&context);
+        return;
+    }
 
     // The first two states run at once, before the context is published below.
     context.Get<States::GameStateManager>().SwitchToState<States::GameInitializeState>();
 
     SetContext(&context);
+}
+
+std::vector<std::string> GameStartBehaviour::CheckStartObject() const {
+    const std::string file = UI::GameView::SceneFileOf(gameObject());
+    const UI::GameView* gameView = gameObject().GetComponent<UI::GameView>();
+    if (gameView == nullptr) {
+        return {file + ": " + gameObject().Path() +
+                ": GameView: the start-up object has no GameView; the game has no screens, camera or player"};
+    }
+    return Validation::CheckGameView(file, *gameView);
+}
+
+void GameStartBehaviour::OnSceneUnloading(Platform::Scene& scene) {
+    if (!_rootContext) {
+        return;
+    }
+    Level::LevelView* installed = nullptr;
+    try {
+        installed = &_rootContext->Get<Level::LevelView>();
+    } catch (const Injection::TypeNotFoundError&) {
+        return; // no hotel has been entered
+    }
+    // Another hotel's scene may go after this one's LevelView took its place.
+    if (installed->gameObject().GetScene() == &scene) {
+        _rootContext->Uninstall(installed);
+    }
 }
 
 void GameStartBehaviour::Reload() {
@@ -70,6 +113,7 @@ void GameStartBehaviour::Reload() {
 }
 
 void GameStartBehaviour::TearDown() {
+    Platform::SceneManager::RemoveUnloadingHook(this);
     if (_gameStateManager) {
         _gameStateManager->Dispose();
     }

@@ -3,9 +3,15 @@
 #include "platform/scene/Component.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Core {
 class Timer;
+}
+
+namespace Platform {
+class Scene;
 }
 
 namespace Injection {
@@ -28,6 +34,10 @@ class HudManager;
 // source, the root context and the top-level state machine and switches the machine to its
 // first state; from then on it forwards the engine's frame, late and physics-step calls to the
 // tick source, which is how the game receives time.
+//
+// A start scene whose game view lacks what the game reaches through it (the camera rig, the
+// joystick, the views of the flow's screens) is reported on the content channel at start-up and
+// the machine is not started.
 class GameStartBehaviour : public Platform::Component {
 public:
     GameStartBehaviour();
@@ -52,6 +62,10 @@ protected:
 private:
     void StartUp();
     void TearDown();
+    // The problems of the start-up object that would stop the game halfway; none when it can run.
+    std::vector<std::string> CheckStartObject() const;
+    // A hotel's LevelView is in the root context while its scene is loaded, and no longer.
+    void OnSceneUnloading(Platform::Scene& scene);
 
     std::unique_ptr<::Core::Timer> _timer;
     std::unique_ptr<Storage> _storage;

@@ -1,5 +1,6 @@
 #include "sim/ContentChecker.h"
 
+#include "game/validation/HotelRules.h"
 #include "level/LevelView.h"
 #include "platform/resources/ContentError.h"
 #include "platform/resources/ContentPaths.h"
@@ -29,7 +30,7 @@ ContentChecker::ContentChecker() {
     Add(std::make_unique<HotelScenesCheck>());
     Add(std::make_unique<GameConfigCheck>());
     Add(std::make_unique<HotelRulesCheck>());
-    Add(std::make_unique<PlayerTemplatesCheck>());
+    Add(std::make_unique<GameViewCheck>());
 }
 
 ContentChecker::~ContentChecker() = default;
@@ -63,9 +64,8 @@ void SceneFilesCheck::Run(CheckContext& context, ProblemList& problems) {
         return;
     }
     context.buildSceneCount = count;
+    problems.AddAll(Game::Validation::CheckBuildList(count));
     if (count == 0) {
-        problems.Add(Platform::ContentPaths::Label(Platform::ContentPaths::Root() / "build.json") +
-                     ": the build list names no scene (index 0 is the start scene)");
         return;
     }
     for (int index = 0; index < count; ++index) {
@@ -92,8 +92,7 @@ void HotelScenesCheck::Run(CheckContext& context, ProblemList& problems) {
             found = found || root->GetComponent<Game::Level::LevelView>() != nullptr;
         }
         if (!found) {
-            problems.Add(scene.label + ": no root object has a LevelView; the hotel of build index " +
-                         std::to_string(scene.buildIndex) + " cannot be played");
+            problems.Add(Game::Validation::NoLevelViewProblem(scene.label, scene.buildIndex));
         }
     }
 }

@@ -62,8 +62,8 @@ public:
 class ContentChecker {
 public:
     // The standard checks: the build list and its scenes, the hotel scenes' level views,
-    // GameConfig, then the game's rules on the hotels' places and levels and on the player
-    // templates.
+    // GameConfig, then the game's rules on the hotels' places and levels and on the start
+    // scene's game view.
     ContentChecker();
     ~ContentChecker();
     ContentChecker(const ContentChecker&) = delete;
@@ -87,7 +87,7 @@ private:
     bool _savedLevels = false;
 };
 
-// Reads the build list and every scene in it.
+// Reads the build list (which must name a hotel after the start scene) and every scene in it.
 class SceneFilesCheck final : public ContentCheck {
 public:
     std::string_view Name() const override { return "scenes"; }

@@ -25,19 +25,23 @@ void HotelRulesCheck::Run(CheckContext& context, ProblemList& problems) {
     }
 }
 
-void PlayerTemplatesCheck::Run(CheckContext& context, ProblemList& problems) {
-    if (context.buildSceneCount < 2 || context.scenes.empty() || context.scenes.front().buildIndex != 0) {
-        return; // no hotel, or a start scene that could not be read (reported already)
+void GameViewCheck::Run(CheckContext& context, ProblemList& problems) {
+    if (context.scenes.empty() || context.scenes.front().buildIndex != 0) {
+        return; // a start scene that could not be read (reported already)
     }
     const CheckedScene& start = context.scenes.front();
     for (const auto& root : start.roots) {
         if (const auto* gameView = root->GetComponentInChildren<Game::UI::GameView>(true)) {
-            problems.AddAll(Game::Validation::CheckPlayerTemplates(start.label, *gameView, 1,
-                                                                   context.buildSceneCount - 1));
+            problems.AddAll(Game::Validation::CheckGameView(start.label, *gameView));
+            if (context.buildSceneCount >= 2) {
+                problems.AddAll(Game::Validation::CheckPlayerTemplates(start.label, *gameView, 1,
+                                                                       context.buildSceneCount - 1));
+            }
             return;
         }
     }
-    problems.Add(start.label + ": no object has a GameView; there are no player templates for the hotels");
+    problems.Add(start.label +
+                 ": no object has a GameView; the game has no screens, camera or player templates");
 }
 
 } // namespace Sim

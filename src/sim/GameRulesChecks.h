@@ -1,8 +1,8 @@
 #pragma once
 
 // The game's own rules on what the reading checks found: the hotel scenes' places, level tables
-// and music, and the player templates of the start scene. The game holds each hotel to the same
-// rules before it is entered.
+// and music, and the start scene's game view. The game holds its start scene to the same rules
+// when it starts, and each hotel before it is entered.
 
 #include "sim/ContentChecker.h"
 
@@ -15,10 +15,11 @@ public:
     void Run(CheckContext& context, ProblemList& problems) override;
 };
 
-// The start scene's game view has a player template for every hotel of the build list.
-class PlayerTemplatesCheck final : public ContentCheck {
+// The start scene's game view: the camera rig, the joystick and the screens the game flow opens,
+// and a player template for every hotel of the build list.
+class GameViewCheck final : public ContentCheck {
 public:
-    std::string_view Name() const override { return "player templates"; }
+    std::string_view Name() const override { return "game view"; }
     void Run(CheckContext& context, ProblemList& problems) override;
 };
 

@@ -5,8 +5,8 @@
 #include "game/validation/HotelRules.h"
 #include "level/LevelView.h"
 #include "platform/log/Log.h"
+#include "platform/resources/ContentError.h"
 #include "platform/resources/ContentPaths.h"
-#include "platform/resources/ContentProblems.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "services/AdsController.h"
@@ -29,9 +29,14 @@ int GameLoadLevelState::ClampHotel(int hotel, int sceneCount) {
 }
 
 void GameLoadLevelState::Initialize() {
+    const int sceneCount = Platform::SceneManager::BuildSceneCount();
+    // With the start scene alone, every saved hotel would clamp to the start scene itself.
+    if (std::vector<std::string> problems = Validation::CheckBuildList(sceneCount); !problems.empty()) {
+        throw Platform::ContentError(std::move(problems));
+    }
+
     _hudManager->ShowAdditional<UI::SplashScreenHudMediator>();
 
-    const int sceneCount = Platform::SceneManager::BuildSceneCount();
     Domain::GameModel model = Domain::GameModel::Load(*_config);
     _hotel = ClampHotel(model.Hotel, sceneCount);
     model.Hotel = _hotel;
@@ -40,7 +45,7 @@ void GameLoadLevelState::Initialize() {
     Platform::SceneManager::AddSceneLoaded(
         this, [this](Platform::Scene& scene, Platform::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     UnloadHotelScenes(sceneCount);
-    LoadScene();
+    _loading = LoadScene();
 
     if (Services::AdsController* ads = Services::AdsController::Instance()) {
         ads->ShowBanner_GamePlay();
@@ -49,10 +54,19 @@ void GameLoadLevelState::Initialize() {
 
 void GameLoadLevelState::Dispose() {
     Platform::SceneManager::RemoveSceneLoaded(this);
+    if (_loading && !_loading->IsDone()) {
+        // Nobody will play the scene this load makes; it goes again once it is there.
+        _loading->OnCompleted([](const Platform::SceneOperation& load) {
+            if (const Platform::Scene* scene = load.GetScene()) {
+                Platform::SceneManager::UnloadSceneAsync(*scene);
+            }
+        });
+    }
+    _loading.reset();
 }
 
-void GameLoadLevelState::LoadScene() {
-    Platform::SceneManager::LoadSceneAsync(_hotel, Platform::LoadSceneMode::Additive);
+std::shared_ptr<Platform::SceneOperation> GameLoadLevelState::LoadScene() {
+    return Platform::SceneManager::LoadSceneAsync(_hotel, Platform::LoadSceneMode::Additive);
 }
 
 void GameLoadLevelState::UnloadHotelScenes(int sceneCount) {
@@ -71,8 +85,9 @@ void GameLoadLevelState::UnloadHotelScenes(int sceneCount) {
 }
 
 void GameLoadLevelState::OnSceneLoaded(Platform::Scene& scene, Platform::LoadSceneMode /*mode*/) {
-    // Only the hotel asked for starts the play; any other scene loading meanwhile is left alone.
-    if (scene.BuildIndex() != _hotel) {
+    // Only the hotel this state asked for starts the play; any other scene loading meanwhile
+    // (another hotel, or a copy of this one asked for before a restart) is left alone.
+    if (!_loading || _loading->GetScene() != &scene) {
         return;
     }
     Level::LevelView* levelView = nullptr;
@@ -82,30 +97,23 @@ void GameLoadLevelState::OnSceneLoaded(Platform::Scene& scene, Platform::LoadSce
             break;
         }
     }
+    const std::string file = Platform::ContentPaths::Label(Platform::SceneManager::BuildScenePath(_hotel));
     if (levelView == nullptr) {
-        const std::string problem = "The hotel scene " + scene.Name() + " (build index " +
-                                    std::to_string(_hotel) +
-                                    ") has no LevelView on a root object; the hotel cannot be played";
-        Platform::Log::Error(problem);
-        Platform::ContentProblems::Report({problem});
+        Validation::ReportProblems({Validation::NoLevelViewProblem(file, _hotel)});
         return;
     }
     // The hotel's data must hold the levels saved for it, and its places must fit together,
     // before anything is built from them; otherwise the load stops here with every problem named.
     std::vector<std::string> problems =
-        Validation::CheckHotel(Platform::ContentPaths::Label(Platform::SceneManager::BuildScenePath(_hotel)),
-                               _hotel, *levelView, Validation::SavedLevels::Store);
+        Validation::CheckHotel(file, _hotel, *levelView, Validation::SavedLevels::Store);
     const UI::GameView& gameView = _context->Get<UI::GameView>();
     const std::vector<std::string> templates = Validation::CheckPlayerTemplates(
         Platform::ContentPaths::Label(Platform::SceneManager::BuildScenePath(0)), gameView, _hotel, _hotel);
     problems.insert(problems.end(), templates.begin(), templates.end());
     if (!problems.empty()) {
-        for (const std::string& problem : problems) {
-            Platform::Log::Error(problem);
-        }
+        Validation::ReportProblems(problems);
         Platform::Log::Error("The hotel scene " + scene.Name() + " (build index " + std::to_string(_hotel) +
                              ") breaks the rules above; the hotel cannot be played");
-        Platform::ContentProblems::Report(problems);
         return;
     }
     _context->Install(levelView);

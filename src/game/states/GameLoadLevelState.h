@@ -8,6 +8,8 @@
 #include "platform/scene/SceneManager.h"
 #include "ui/hud/HudManager.h"
 
+#include <memory>
+
 namespace Platform {
 class Scene;
 }
@@ -17,6 +19,10 @@ namespace Game::States {
 // Picks the saved hotel (kept within the hotel scenes of the build and saved), shows the splash
 // screen, unloads the hotel scene of an earlier hotel and loads the chosen one over the start
 // scene. When it has loaded, its LevelView is installed and the play state starts.
+//
+// Only the scene its own load makes starts the play. A state disposed before its load has
+// completed (the flow was restarted meanwhile) has that scene unloaded as soon as it arrives, so
+// that a hotel is never loaded twice. A build list without a hotel scene is refused.
 class GameLoadLevelState : public GameState {
 public:
     void Initialize() override;
@@ -31,7 +37,8 @@ public:
 
 protected:
     // Asks for the hotel scene over the scenes already loaded; it arrives on a later frame.
-    virtual void LoadScene();
+    // Returns the load, whose scene is the one this state plays.
+    virtual std::shared_ptr<Platform::SceneOperation> LoadScene();
     void OnSceneLoaded(Platform::Scene& scene, Platform::LoadSceneMode mode);
 
 private:
@@ -43,6 +50,7 @@ private:
     Injection::Inject<Injection::Context> _context{this};
     Injection::Inject<UI::Hud::HudManager> _hudManager{this};
     int _hotel = 0;
+    std::shared_ptr<Platform::SceneOperation> _loading;
 };
 
 } // namespace Game::States

@@ -3,6 +3,7 @@
 #include "core/Delegate.h"
 #include "domain/GameModel.h"
 #include "game/manager/GameManager.h"
+#include "game/validation/HotelRules.h"
 #include "level/LevelView.h"
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerIdleState.h"
@@ -10,6 +11,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/memory/DeferredDeletion.h"
+#include "platform/resources/ContentError.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
@@ -20,6 +22,7 @@
 #include "ui/widgets/TutorialsHudView.h"
 
 #include <string>
+#include <vector>
 
 namespace Game::States {
 
@@ -37,24 +40,32 @@ GamePlayState::GamePlayState() {
 GamePlayState::~GamePlayState() = default;
 
 void GamePlayState::Initialize() {
+    // Start-up and the hotel's entry checked these; the play never begins on references that went
+    // missing since.
+    if (_gameView->CameraController == nullptr || _gameView->Joystick == nullptr) {
+        throw Platform::ContentError(Validation::CheckGameView(_gameView->SceneFile(), *_gameView));
+    }
+    if (_levelView->MusicSource() == nullptr) {
+        throw Platform::ContentError({UI::GameView::SceneFileOf(_levelView->gameObject()) + ": " +
+                                      _levelView->gameObject().Path() +
+                                      ": LevelView._musicSource: no music source"});
+    }
     countDown = _gameView->InterstialAdTimer;
 
     _gameManager = std::make_unique<GameManager>(*_config);
     _context->Install(_gameManager.get());
 
     const Domain::GameModel model = Domain::GameModel::Load(*_config);
-    const Platform::GameObject* playerTemplate =
-        _gameView->Player.at(static_cast<std::size_t>(model.Hotel - 1));
-    if (playerTemplate == nullptr) {
-        throw std::logic_error("GameView.Player has no template for hotel " + std::to_string(model.Hotel));
+    if (std::vector<std::string> problems =
+            Validation::CheckPlayerTemplates(_gameView->SceneFile(), *_gameView, model.Hotel, model.Hotel);
+        !problems.empty()) {
+        throw Platform::ContentError(std::move(problems));
     }
+    const Platform::GameObject& playerTemplate =
+        *_gameView->Player[static_cast<std::size_t>(model.Hotel - 1)];
     Platform::GameObject& playerObject =
-        Platform::Instantiate(*playerTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        Platform::Instantiate(playerTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     _playerView = playerObject.GetComponent<Level::PlayerView>();
-    if (_playerView == nullptr) {
-        Platform::GameObject::Destroy(playerObject);
-        throw std::logic_error("the player template " + playerTemplate->Name() + " has no PlayerView");
-    }
 
     _player = std::make_unique<Level::PlayerController>(*_playerView, *_context);
     _gameManager->Player = _player.get();
@@ -124,10 +135,15 @@ void GamePlayState::OnTick() {
 }
 
 void GamePlayState::Dispose() {
-    _gameView->CameraController->SetEnabled(false);
+    // Also the end of a play whose Initialize stopped halfway, and safe to run twice.
+    if (_gameView->CameraController != nullptr) {
+        _gameView->CameraController->SetEnabled(false);
+    }
     DisposeLevelModules();
     _hudManager->HideAdditional<UI::GamePlayHudMediator>();
-    _gameView->Joystick->SetEnabled(false);
+    if (_gameView->Joystick != nullptr) {
+        _gameView->Joystick->SetEnabled(false);
+    }
     _timer->TICK.Remove(::Core::Delegate<void()>::Bind<&GamePlayState::OnTick>(this));
     if (_player) {
         _player->Dispose();

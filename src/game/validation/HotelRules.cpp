@@ -18,9 +18,15 @@
 #include "level/toilet/ToiletView.h"
 #include "level/utility/UtilityModuleView.h"
 #include "level/utility/UtilityView.h"
+#include "platform/log/Log.h"
+#include "platform/resources/ContentPaths.h"
+#include "platform/resources/ContentProblems.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "ui/hud/GameView.h"
+#include "ui/hud/HudManager.h"
+#include "ui/screens/gameplay/GamePlayHudMediator.h"
+#include "ui/screens/splash/SplashScreenHudMediator.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -268,6 +274,10 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
                                     SavedLevels levels) {
     Problems problems(file);
     const Platform::GameObject* root = &levelView.gameObject();
+    if (levelView.MusicSource() == nullptr) {
+        problems.Add(*root, "LevelView._musicSource",
+                     "no music source; the hotel's music has nothing to play on");
+    }
 
     // The places each module builds: the views its module view finds below the level view.
     std::vector<Place> areas;
@@ -327,6 +337,56 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
     }
     CheckHotelLevel(levelView, hasEntityModule, areaNumbers.size(), hotel, levels, saved, problems);
     return problems.Take();
+}
+
+std::string NoLevelViewProblem(std::string_view file, int hotel) {
+    return std::string(file) + ": no root object has a LevelView; the hotel of build index " +
+           std::to_string(hotel) + " cannot be played";
+}
+
+std::vector<std::string> CheckGameView(std::string_view file, const UI::GameView& gameView) {
+    Problems problems(file);
+    const Platform::GameObject& object = gameView.gameObject();
+    if (gameView.CameraController == nullptr) {
+        problems.Add(object, "GameView.CameraController",
+                     "no camera rig; the camera cannot follow the player");
+    }
+    if (gameView.Joystick == nullptr) {
+        problems.Add(object, "GameView.Joystick", "no joystick; the player cannot walk");
+    }
+    std::vector<std::string> lines = problems.Take();
+    struct Screen {
+        const std::type_info& view;
+        const std::type_info& mediator;
+    };
+    const Screen screens[] = {{typeid(UI::SplashScreenHudView), typeid(UI::SplashScreenHudMediator)},
+                              {typeid(UI::GamePlayHudView), typeid(UI::GamePlayHudMediator)}};
+    for (const Screen& screen : screens) {
+        if (UI::Hud::HudManager::FindView(gameView, screen.view) == nullptr) {
+            lines.push_back(
+                UI::Hud::HudManager::MissingViewProblem(file, gameView, screen.view, screen.mediator));
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> CheckBuildList(int sceneCount) {
+    const std::string file = Platform::ContentPaths::Label(Platform::ContentPaths::Root() / "build.json");
+    if (sceneCount <= 0) {
+        return {file + ": the build list names no scene (index 0 is the start scene)"};
+    }
+    if (sceneCount == 1) {
+        return {file + ": no hotel scene: the build list names the start scene only (the hotels are build "
+                       "index 1 and up)"};
+    }
+    return {};
+}
+
+void ReportProblems(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) {
+        Platform::Log::Error(problem);
+    }
+    Platform::ContentProblems::Report(problems);
 }
 
 std::vector<std::string> CheckPlayerTemplates(std::string_view file, const UI::GameView& gameView,

@@ -42,6 +42,21 @@ enum class SavedLevels {
 std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Level::LevelView& levelView,
                                     SavedLevels levels);
 
+// The problem of a hotel scene (`file`, build index `hotel`) with no LevelView on a root object.
+std::string NoLevelViewProblem(std::string_view file, int hotel);
+
+// The start scene's game view holds what the game reaches through it whenever it starts: the
+// camera rig, the joystick, and in Huds the view of each screen the game flow opens (the splash
+// screen while a hotel loads, the gameplay screen in play). `file` names the start scene.
+std::vector<std::string> CheckGameView(std::string_view file, const UI::GameView& gameView);
+
+// The build list of `sceneCount` scenes names the start scene and at least one hotel after it.
+std::vector<std::string> CheckBuildList(int sceneCount);
+
+// Logs each problem as an error and reports them all on the content channel, where the programs
+// stop with the message.
+void ReportProblems(const std::vector<std::string>& problems);
+
 // The game view has a player template, with a PlayerView, for each hotel from `firstHotel` to
 // `lastHotel` (hotel h uses element h - 1). `file` names the start scene in messages.
 std::vector<std::string> CheckPlayerTemplates(std::string_view file, const UI::GameView& gameView,

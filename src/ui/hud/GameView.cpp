@@ -1,6 +1,10 @@
 #include "ui/hud/GameView.h"
 
+#include "platform/resources/ContentPaths.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "ui/audio/AudioController.h"
@@ -17,6 +21,18 @@ void GameView::Fields(Platform::FieldVisitor& f) {
     f("HudBG", HudBG);
     f("AudioController", AudioController);
     f("InterstialAdTimer", InterstialAdTimer);
+}
+
+std::string GameView::SceneFileOf(const Platform::GameObject& object) {
+    const Platform::Scene* scene = object.GetScene();
+    if (scene == nullptr) {
+        return "(no scene)";
+    }
+    const int index = scene->BuildIndex();
+    if (index >= 0 && index < Platform::SceneManager::BuildSceneCount()) {
+        return Platform::ContentPaths::Label(Platform::SceneManager::BuildScenePath(index));
+    }
+    return scene->Name();
 }
 
 void GameView::Awake() {

@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "ui/hud/BaseHud.h"
 
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -35,6 +36,11 @@ public:
     const std::vector<Hud::BaseHud*>& AllHuds() const { return Huds; }
 
     void Fields(Platform::FieldVisitor& f) override;
+
+    // The scene file this view was read from, as content messages name it ("scenes/Start.json").
+    std::string SceneFile() const { return SceneFileOf(gameObject()); }
+    // The same for any live object; "(no scene)" for a detached one.
+    static std::string SceneFileOf(const Platform::GameObject& object);
 
 protected:
     void Awake() override;

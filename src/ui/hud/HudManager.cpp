@@ -1,6 +1,8 @@
 #include "ui/hud/HudManager.h"
 
 #include "core/TypeName.h"
+#include "platform/resources/ContentError.h"
+#include "platform/scene/GameObject.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -17,16 +19,41 @@ void HudManager::HideSingle() {
     Platform::DeferDelete(std::move(closing));
 }
 
+namespace {
+
+// "Game::UI::SplashScreenHudView" -> "SplashScreenHudView"
+std::string ClassName(const std::type_info& type) {
+    std::string name = Core::TypeName(type);
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+} // namespace
+
+BaseHud* HudManager::FindView(const GameView& gameView, const std::type_info& viewType) {
+    for (BaseHud* hud : gameView.AllHuds()) {
+        if (hud != nullptr && typeid(*hud) == viewType) {
+            return hud;
+        }
+    }
+    return nullptr;
+}
+
+std::string HudManager::MissingViewProblem(std::string_view file, const GameView& gameView,
+                                           const std::type_info& viewType,
+                                           const std::type_info& mediatorType) {
+    return std::string(file) + ": " + gameView.gameObject().Path() + ": GameView.Huds: no " +
+           ClassName(viewType) + " is listed; " + ClassName(mediatorType) + " has no view to open";
+}
+
 IHud& HudManager::Prepare(Mediator<>& mediator) const {
     _injector->Inject(mediator);
     const std::type_info& viewType = mediator.ViewType();
-    for (BaseHud* hud : _gameView->AllHuds()) {
-        if (hud != nullptr && typeid(*hud) == viewType) {
-            return *hud;
-        }
+    if (BaseHud* hud = FindView(*_gameView, viewType)) {
+        return *hud;
     }
-    throw std::logic_error("HudManager: no " + Core::TypeName(viewType) + " is listed in GameView.Huds for " +
-                           Core::TypeName(typeid(mediator)));
+    throw Platform::ContentError(
+        {MissingViewProblem(_gameView->SceneFile(), *_gameView, viewType, typeid(mediator))});
 }
 
 void HudManager::Show(Mediator<>& mediator, IHud& view) {

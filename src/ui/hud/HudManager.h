@@ -7,7 +7,10 @@
 #include "ui/hud/Mediator.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -85,6 +88,13 @@ public:
     // HideAdditional of their type.
     const std::vector<std::unique_ptr<Mediator<>>>& AdditionalHuds() const { return _additionalHuds; }
 
+    // The view of exactly `viewType` listed in the game view's Huds, or null.
+    static BaseHud* FindView(const GameView& gameView, const std::type_info& viewType);
+    // The content problem of a screen whose view is not listed, naming the scene file, the game
+    // view's object and the field.
+    static std::string MissingViewProblem(std::string_view file, const GameView& gameView,
+                                          const std::type_info& viewType, const std::type_info& mediatorType);
+
 private:
     template <class T, class... Args>
     static std::unique_ptr<T> Create(Args&&... args) {
@@ -94,7 +104,8 @@ private:
         return std::make_unique<T>(std::forward<Args>(args)...);
     }
 
-    // Injects the mediator and finds its view; throws when the view is not listed.
+    // Injects the mediator and finds its view; throws Platform::ContentError when the view is not
+    // listed.
     IHud& Prepare(Mediator<>& mediator) const;
     static void Show(Mediator<>& mediator, IHud& view);
     void RemoveAdditional(const Mediator<>* mediator);

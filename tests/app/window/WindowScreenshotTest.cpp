@@ -190,6 +190,28 @@ TEST_F(WindowProgram, UnusableContentIsShownAndEndsAScreenshotRunWithStatusTwo) 
     EXPECT_GT(image.Share(Report, 0, 0.2f, 1, 1), 0.9f);
 }
 
+// A start scene that reads well but lacks a reference the game needs stops at start-up with the
+// message, as hotel-sim does on it.
+TEST_F(WindowProgram, AContentFaultFoundAtStartIsShownInPlaceOfTheGame) {
+    const fs::path content = work / "content";
+    fs::copy(fs::path(HOTEL_SOURCE_DIR) / "tests/fixtures/check/content", content,
+             fs::copy_options::recursive);
+    const fs::path start = content / "scenes/Start.json";
+    std::string text = ReadFile(start);
+    const std::string camera = R"("CameraController": "cameraRig",)";
+    ASSERT_NE(text.find(camera), std::string::npos);
+    text.erase(text.find(camera), camera.size());
+    std::ofstream(start, std::ios::trunc) << text;
+
+    EXPECT_EQ(RunOn(content, 120), 2);
+    EXPECT_NE(Errors().find("scenes/Start.json: Game: GameView.CameraController: no camera rig"),
+              std::string::npos)
+        << Errors();
+    const Image image = Screenshot();
+    ASSERT_NE(image.pixels, nullptr) << "the message screen was not captured";
+    EXPECT_GT(image.Share(Report, 0, 0.2f, 1, 1), 0.9f);
+}
+
 TEST_F(WindowProgram, MissingContentFolderIsReportedNotACrash) {
     EXPECT_EQ(Run("no-such-folder", 5), 2);
     EXPECT_NE(Errors().find("build.json"), std::string::npos) << Errors();

@@ -173,8 +173,8 @@ TEST_F(GameFlowTest, AHotelWithoutARootLevelViewIsReportedAndNotPlayed) {
     EXPECT_TRUE(game.IsIn<GameLoadLevelState>());
     EXPECT_THAT(LoadedScenes(), ElementsAre(0, 3));
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "The hotel scene Hotel3 (build index 3) has no LevelView on a "
-                             "root object; the hotel cannot be played"));
+                             "scenes/Hotel3.json: no root object has a LevelView; the hotel of "
+                             "build index 3 cannot be played"));
     EXPECT_THAT(FindAll<Game::Level::PlayerView>(), IsEmpty());
     EXPECT_THROW(game.Get<Game::GameManager>(), Injection::TypeNotFoundError);
 

@@ -60,7 +60,8 @@ protected:
                                    const std::string& modules = kModules,
                                    const std::string& tracks = kThreeTracks) {
         const std::string text = R"({ "objects": [ { "name": "Hotel", "components": [
-            { "type": "LevelView", "fields": { "_audioClip": )" +
+            { "type": "AudioSource", "id": "music" },
+            { "type": "LevelView", "fields": { "_musicSource": "music", "_audioClip": )" +
                                  tracks + " } }, " + modules + R"( ], "children": [ )" + kReception +
                                  (places.empty() ? "" : ", " + places) + " ] } ] }";
         roots = Platform::SceneFile::Parse(text, kFile);

@@ -4,6 +4,7 @@
 #include "core/injection/Injector.h"
 #include "platform/engine/Engine.h"
 #include "platform/memory/DeferredDeletion.h"
+#include "platform/resources/ContentError.h"
 #include "platform/scene/GameObject.h"
 #include "ui/hud/BaseHud.h"
 #include "ui/hud/GameView.h"
@@ -129,8 +130,15 @@ TEST_F(HudManagerTest, AScreenThatClosesItselfFromItsOwnHandlerLivesToTheEndOfTh
 
 TEST_F(HudManagerTest, AScreenWhoseViewIsNotListedIsRefusedAndNotOpened) {
     gameView.Huds = {&settings};
-    EXPECT_THROW(hudManager.ShowAdditional<StoreMediator>(), std::logic_error);
-    EXPECT_THROW(hudManager.ShowSingle<StoreMediator>(), std::logic_error);
+    try {
+        hudManager.ShowAdditional<StoreMediator>();
+        ADD_FAILURE() << "a screen without its view opened";
+    } catch (const Platform::ContentError& e) {
+        EXPECT_THAT(e.Problems(),
+                    ElementsAre(testing::HasSubstr(
+                        ": GameView.Huds: no StoreView is listed; StoreMediator has no view to open")));
+    }
+    EXPECT_THROW(hudManager.ShowSingle<StoreMediator>(), Platform::ContentError);
     EXPECT_TRUE(hudManager.AdditionalHuds().empty());
     EXPECT_EQ(hudManager.OpenedHud(), nullptr);
     EXPECT_TRUE(journal.lines.empty());

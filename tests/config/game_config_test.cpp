@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,9 +56,21 @@ TEST_F(GameConfigTest, FieldsTheAssetLeavesOutKeepTheCodeDefaults) {
     EXPECT_EQ(Game::Config::GameConfig::Load(), config) << "loaded once, then cached";
 }
 
-TEST_F(GameConfigTest, AMissingAssetIsAContentError) {
-    Platform::Engine engine({.contentDir = _content});
-    EXPECT_THROW(Game::Config::GameConfig::Load(), Platform::ContentError);
+TEST_F(GameConfigTest, AMissingOrUnreadableAssetIsAContentErrorSayingWhich) {
+    const auto problemsOfLoad = [&] {
+        Platform::Engine engine({.contentDir = _content});
+        try {
+            Game::Config::GameConfig::Load();
+        } catch (const Platform::ContentError& e) {
+            return e.Problems();
+        }
+        return std::vector<std::string>{};
+    };
+    EXPECT_THAT(problemsOfLoad(),
+                testing::ElementsAre("missing asset 'GameConfig' (no file assets/GameConfig.json)"));
+    fs::create_directories(_content / "assets" / "GameConfig.json");
+    EXPECT_THAT(problemsOfLoad(),
+                testing::ElementsAre("assets/GameConfig.json: cannot read the asset file: it is a folder"));
 }
 
 // Each is refused as a content error naming the file and the field, never as another exception.

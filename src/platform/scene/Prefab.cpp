@@ -76,11 +76,10 @@ GameObject* FindPrefabTemplate(std::string_view name, std::vector<std::string>& 
         problems.push_back(label + ": prefab cycle: " + chain + std::string(name));
         return nullptr;
     }
-    // Prefabs whose roots are instances of further prefabs add no depth to a tree, so the chain
-    // of files read inside one another is held to the depth limit on its own.
-    if (cache.loading.size() >= static_cast<std::size_t>(SceneFile::MaxObjectDepth)) {
+    // Each prefab read inside another deepens the reading, so the chain is held to a limit.
+    if (cache.loading.size() >= static_cast<std::size_t>(SceneFile::MaxPrefabNesting)) {
         problems.push_back(label + ": prefabs nest in one another more than " +
-                           std::to_string(SceneFile::MaxObjectDepth) + " levels deep (" +
+                           std::to_string(SceneFile::MaxPrefabNesting) + " files deep (" +
                            cache.loading.front() + " -> ... -> " + cache.loading.back() + " -> " +
                            std::string(name) + ")");
         return nullptr;

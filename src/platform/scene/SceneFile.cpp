@@ -353,6 +353,13 @@ private:
         }
         std::string name = "GameObject";
         ReadString(entry, "name", name, PathUnder(parent, name), where);
+        // A file alone cannot nest objects this deep, but children added into a prefab
+        // instance through its overrides can.
+        if (DepthOf(parent) + 1 > SceneFile::MaxObjectDepth) {
+            Problem(PathUnder(parent, name), where,
+                    "objects nest at most " + std::to_string(SceneFile::MaxObjectDepth) + " levels deep");
+            return;
+        }
         GameObject& object = Place(std::make_unique<GameObject>(name), parent, roots);
         const std::string path = object.Path();
         for (const auto& [key, value] : entry.items()) {

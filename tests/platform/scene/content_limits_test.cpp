@@ -98,12 +98,13 @@ TEST_F(GeneratedContentTest, PrefabInstancesKeepTreesWithinTheObjectDepth) {
     static_assert(SceneFile::MaxObjectDepth == 64);
     // A tower of 40 objects under a scene branch of 24 objects reaches 64; one more is too deep.
     Write("prefabs/Tower.json", NestedObjects(40, true));
-    const auto sceneWithTowerAt = [](int depth) {
+    // The tower's instance under `depth` scene objects, with `rest` after its "prefab" key.
+    const auto sceneWithTowerAt = [](int depth, const std::string& rest = "") {
         std::string text = R"({ "objects": [ )";
         for (int i = 0; i < depth; ++i) {
             text += R"({ "name": "B)" + std::to_string(i) + R"(", "children": [ )";
         }
-        text += R"({ "prefab": "Tower" })";
+        text += R"({ "prefab": "Tower")" + rest + " }";
         for (int i = 0; i < depth; ++i) {
             text += " ] }";
         }
@@ -117,8 +118,20 @@ TEST_F(GeneratedContentTest, PrefabInstancesKeepTreesWithinTheObjectDepth) {
                 HasSubstr("/B24/Tower: children[0].prefab: prefab 'Tower' would put objects 65 levels "
                           "deep; objects nest at most 64 levels deep"));
 
-    // Prefabs whose roots are instances of the next one add no object depth; the chain is held
-    // to the limit as such.
+    // Children added below the tower's top through an override are held to the depth too.
+    std::string top = "L1";
+    for (int i = 2; i < 40; ++i) {
+        top += "/L" + std::to_string(i);
+    }
+    const std::vector<std::string> added = ProblemsOfScene(sceneWithTowerAt(
+        24, R"(, "overrides": [ { "path": ")" + top + R"(", "children": [ { "name": "Attic" } ] } ])"));
+    ASSERT_EQ(added.size(), 1u) << testing::PrintToString(added);
+    EXPECT_THAT(added[0],
+                HasSubstr("/L38/L39/Attic: overrides[0].children[0]: objects nest at most 64 levels deep"));
+
+    // Prefabs whose roots are instances of the next one add no object depth; the chain of files
+    // is held to a limit of its own.
+    static_assert(SceneFile::MaxPrefabNesting == 16);
     for (int i = 0; i < 80; ++i) {
         Write("prefabs/Chain" + std::to_string(i) + ".json",
               R"({ "prefab": "Chain)" + std::to_string(i + 1) + R"(" })");
@@ -126,8 +139,8 @@ TEST_F(GeneratedContentTest, PrefabInstancesKeepTreesWithinTheObjectDepth) {
     Write("prefabs/Chain80.json", R"({ "name": "Link" })");
     EXPECT_THAT(
         ProblemsOfScene(R"({ "objects": [ { "prefab": "Chain0" } ] })"),
-        Contains("prefabs/Chain64.json: prefabs nest in one another more than 64 levels deep (Chain0 -> "
-                 "... -> Chain63 -> Chain64)"));
+        Contains("prefabs/Chain16.json: prefabs nest in one another more than 16 files deep (Chain0 -> "
+                 "... -> Chain15 -> Chain16)"));
 }
 
 TEST_F(GeneratedContentTest, AFileThatCannotBeReadSaysWhy) {

@@ -11,7 +11,6 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <map>
 #include <set>

@@ -76,7 +76,7 @@ std::string JoinShort(const std::vector<std::string>& parts) {
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts.size() > ends * 2 + 1 && i == ends) {
-            text += parts[i].front() == '[' ? "..." : parts[i].substr(0, 1) + "...";
+            text += !parts[i].empty() && parts[i].front() == '[' ? "..." : parts[i].substr(0, 1) + "...";
             i = parts.size() - ends - 1;
             continue;
         }

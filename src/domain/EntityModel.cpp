@@ -1,5 +1,7 @@
 #include "domain/EntityModel.h"
 
+#include "domain/GameModel.h"
+
 namespace Game::Domain {
 
 void EntityModel::UpdateModel() {
@@ -12,7 +14,9 @@ void EntityModel::UpdateModel() {
 }
 
 void EntityModel::ThrowLvlOutOfRange(int lvl, std::size_t length) const {
-    throw std::out_of_range(ID + ": level " + std::to_string(lvl) + " is outside its level table of " +
+    // The level comes from the store, so the message names the key to look at.
+    throw std::out_of_range(ID + ": level " + std::to_string(lvl) + " (store key " +
+                            GameModel::PlaceLvlKey(ID) + ") is outside its level table of " +
                             std::to_string(length) + " records");
 }
 

@@ -84,12 +84,20 @@ std::string GameModel::GenerateEntityID(int hotel, EntityType type, int number) 
     return "Hotel" + std::to_string(hotel) + ToString(type) + std::to_string(number);
 }
 
+std::string GameModel::HotelLvlKey(int hotel) {
+    return HotelKey("HotelLvl", hotel);
+}
+
+std::string GameModel::PlaceLvlKey(std::string_view id) {
+    return Key("Lvl", id);
+}
+
 int GameModel::LoadLvl() const {
-    return Store().GetInt(HotelKey("HotelLvl", Hotel), 1);
+    return Store().GetInt(HotelLvlKey(Hotel), 1);
 }
 
 void GameModel::SaveLvl(int lvl) const {
-    SaveInt(HotelKey("HotelLvl", Hotel), lvl);
+    SaveInt(HotelLvlKey(Hotel), lvl);
 }
 
 int GameModel::LoadProgress() const {
@@ -114,11 +122,11 @@ void GameModel::SavePlaceIsPurchased(std::string_view id) const {
 }
 
 int GameModel::LoadPlaceLvl(std::string_view id) const {
-    return Store().GetInt(Key("Lvl", id), 0);
+    return Store().GetInt(PlaceLvlKey(id), 0);
 }
 
 void GameModel::SavePlaceLvl(std::string_view id, int lvl) const {
-    SaveInt(Key("Lvl", id), lvl);
+    SaveInt(PlaceLvlKey(id), lvl);
     Platform::Analytics::Send(std::string(id) + "Lvl" + std::to_string(lvl));
 }
 

@@ -52,6 +52,11 @@ public:
     // "Hotel" + hotel + the type's name + number: Hotel1Room3.
     static std::string GenerateEntityID(int hotel, EntityType type, int number);
 
+    // The store keys of a hotel's level (HotelLvl1) and of a place's level (LvlHotel1Room3), for
+    // messages about saved levels.
+    static std::string HotelLvlKey(int hotel);
+    static std::string PlaceLvlKey(std::string_view id);
+
     // The current hotel's level (1 when none is saved) and progress (0).
     int LoadLvl() const;
     void SaveLvl(int lvl) const;

@@ -3,10 +3,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/resources/ContentError.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,18 +56,51 @@ TEST_F(GameConfigTest, FieldsTheAssetLeavesOutKeepTheCodeDefaults) {
     EXPECT_EQ(Game::Config::GameConfig::Load(), config) << "loaded once, then cached";
 }
 
-TEST_F(GameConfigTest, AMissingOrMistypedAssetIsAClearError) {
-    {
+TEST_F(GameConfigTest, AMissingOrUnreadableAssetIsAContentErrorSayingWhich) {
+    const auto problemsOfLoad = [&] {
         Platform::Engine engine({.contentDir = _content});
-        EXPECT_THROW(Game::Config::GameConfig::Load(), Platform::ContentError);
-    }
-    WriteAsset(R"({"PlayerWalkSpeed": "fast"})");
-    Platform::Engine engine({.contentDir = _content});
-    try {
-        Game::Config::GameConfig::Load();
-        FAIL() << "a string for a float must be refused";
-    } catch (const Platform::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("PlayerWalkSpeed"), std::string::npos) << e.what();
+        try {
+            Game::Config::GameConfig::Load();
+        } catch (const Platform::ContentError& e) {
+            return e.Problems();
+        }
+        return std::vector<std::string>{};
+    };
+    EXPECT_THAT(problemsOfLoad(),
+                testing::ElementsAre("missing asset 'GameConfig' (no file assets/GameConfig.json)"));
+    fs::create_directories(_content / "assets" / "GameConfig.json");
+    EXPECT_THAT(problemsOfLoad(),
+                testing::ElementsAre("assets/GameConfig.json: cannot read the asset file: it is a folder"));
+}
+
+// Each is refused as a content error naming the file and the field, never as another exception.
+TEST_F(GameConfigTest, AMistypedOrOutOfRangeValueIsAContentErrorNamingTheField) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"PlayerWalkSpeed": "fast"})", "assets/GameConfig.json: PlayerWalkSpeed: expected a number"},
+        {R"({"DefaultCash": 1e999})", "assets/GameConfig.json: DefaultCash: number 1e999 is out of range"},
+        {R"({"PlayerWalkSpeed": -1e999})",
+         "assets/GameConfig.json: PlayerWalkSpeed: number -1e999 is out of range"},
+        {R"({"PlayerWalkSpeed": 1e39})",
+         "assets/GameConfig.json: PlayerWalkSpeed: number 1e+39 is out of range for a float"},
+        {R"({"DefaultCash": 1e10})", "assets/GameConfig.json: DefaultCash: expected an integer, got number"},
+        {R"({"DefaultHotel": 99999999999})",
+         "assets/GameConfig.json: DefaultHotel: integer 99999999999 does not fit in 32 bits"},
+        {R"({"Hotels": [{"SceneIndex": 1}, {"SceneIndex": 1e999}]})",
+         "assets/GameConfig.json: Hotels[1].SceneIndex: number 1e999 is out of range"},
+    };
+    for (const Case& c : cases) {
+        WriteAsset(c.text);
+        Platform::Engine engine({.contentDir = _content});
+        try {
+            Game::Config::GameConfig::Load();
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const Platform::ContentError& e) {
+            EXPECT_THAT(e.Problems(), testing::ElementsAre(testing::HasSubstr(c.problem))) << c.text;
+        }
     }
 }
 

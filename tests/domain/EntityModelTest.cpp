@@ -169,8 +169,10 @@ TEST(EntityModelLevels, ASavedLevelOutsideTheTableIsRefused) {
             RoomModel room("Hotel1Room3", c.lvl, EntityType::Room, Room(c.records), 0);
             ADD_FAILURE() << "level " << c.lvl << " of " << c.records << " was accepted";
         } catch (const std::out_of_range& error) {
-            EXPECT_NE(std::string(error.what()).find("Hotel1Room3: level " + std::to_string(c.lvl)),
-                      std::string::npos)
+            EXPECT_NE(
+                std::string(error.what())
+                    .find("Hotel1Room3: level " + std::to_string(c.lvl) + " (store key LvlHotel1Room3)"),
+                std::string::npos)
                 << error.what();
         }
     }

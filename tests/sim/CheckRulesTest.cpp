@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             "ShortLevelTable",
             {"scenes/Hotel1.json: Hotel/Rooms/Room1: RoomView._config.Lvls: RoomConfig1 has 2 levels (0 "
-             "to 1), but Hotel1Room1 is saved at level 2"}},
+             "to 1), but Hotel1Room1 is saved at level 2 (store key LvlHotel1Room1)"}},
         BrokenCase{
             "NoLevelView",
             {"scenes/Hotel2.json: no root object has a LevelView; the hotel of build index 2 cannot be "

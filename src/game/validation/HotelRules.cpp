@@ -230,7 +230,8 @@ void CheckLevelTables(const std::vector<Place>& places, int hotel, SavedLevels l
                      : std::to_string(place.levels) + (place.levels == 1 ? " level" : " levels") + " (0 to " +
                            std::to_string(place.levels - 1) + ")";
         const std::string at = levels == SavedLevels::Store
-                                   ? id + " is saved at level " + std::to_string(lvl)
+                                   ? id + " is saved at level " + std::to_string(lvl) + " (store key " +
+                                         Domain::GameModel::PlaceLvlKey(id) + ")"
                                    : "a new " + std::string(place.kind) + " starts at level 0";
         problems.Add(place, "Lvls", table + ", but " + at);
     }
@@ -241,9 +242,11 @@ void CheckHotelLevel(const Level::LevelView& levelView, bool hasEntityModule, st
                      int hotel, SavedLevels levels, const Domain::GameModel& saved, Problems& problems) {
     const Platform::GameObject& object = levelView.gameObject();
     const int lvl = levels == SavedLevels::Store ? saved.LoadLvl() : 1;
-    const std::string savedAt = levels == SavedLevels::Store ? "hotel " + std::to_string(hotel) +
-                                                                   " is saved at level " + std::to_string(lvl)
-                                                             : std::string("a new hotel starts at level 1");
+    const std::string savedAt = levels == SavedLevels::Store
+                                    ? "hotel " + std::to_string(hotel) + " is saved at level " +
+                                          std::to_string(lvl) + " (store key " +
+                                          Domain::GameModel::HotelLvlKey(hotel) + ")"
+                                    : std::string("a new hotel starts at level 1");
     if (lvl < 1) {
         problems.Add(object, "LevelView._audioClip", savedAt + "; hotel levels start at 1");
         return;

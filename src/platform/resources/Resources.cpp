@@ -108,9 +108,20 @@ std::shared_ptr<const void> Resources::LoadErased(const std::type_info& type, st
         throw AssetLoadError({ambiguity}, false);
     }
     if (file.empty()) {
-        throw AssetLoadError({"missing asset '" + std::string(name) + "' (no file " +
-                              ContentPaths::Label(ContentPaths::Resolve("assets", name)) + ")"},
-                             true);
+        const std::filesystem::path direct = ContentPaths::Resolve("assets", name);
+        std::error_code error;
+        if (std::filesystem::exists(direct, error)) {
+            // There is something by that name, but not a file to read (a folder, say).
+            std::string text;
+            std::string why;
+            bool missing = false;
+            Detail::ReadContentFile(direct, text, why, missing);
+            throw AssetLoadError({ContentPaths::Label(direct) + ": cannot read the asset file: " + why},
+                                 false);
+        }
+        throw AssetLoadError(
+            {"missing asset '" + std::string(name) + "' (no file " + ContentPaths::Label(direct) + ")"},
+            true);
     }
     const std::pair<std::type_index, std::filesystem::path> fileKey{key.first, file.lexically_normal()};
     if (const auto it = cache.byFile.find(fileKey); it != cache.byFile.end()) {
@@ -122,8 +133,10 @@ std::shared_ptr<const void> Resources::LoadErased(const std::type_info& type, st
         throw AssetLoadError({label + ": the asset refers to itself through its asset fields"}, false);
     }
     std::string text;
-    if (!ContentPaths::ReadText(file, text)) {
-        throw AssetLoadError({label + ": cannot read the asset file"}, false);
+    std::string why;
+    bool missing = false;
+    if (!Detail::ReadContentFile(file, text, why, missing)) {
+        throw AssetLoadError({label + ": cannot read the asset file: " + why}, false);
     }
     std::vector<std::string> problems;
     nlohmann::json doc;

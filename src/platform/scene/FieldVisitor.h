@@ -75,6 +75,13 @@ public:
 
     virtual void Bool(std::string_view name, bool& value) = 0;
     virtual void Int(std::string_view name, int& value) = 0;
+    // An int that content may set only within [min, max] (a count that sizes work, say): the
+    // scene loader refuses other values as a content error; every other visitor treats it as Int.
+    virtual void IntInRange(std::string_view name, int& value, int min, int max) {
+        (void)min;
+        (void)max;
+        Int(name, value);
+    }
     virtual void Float(std::string_view name, float& value) = 0;
     virtual void String(std::string_view name, std::string& value) = 0;
     virtual void Vec2(std::string_view name, glm::vec2& value) = 0;

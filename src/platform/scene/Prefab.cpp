@@ -4,6 +4,7 @@
 #include "platform/resources/ContentPaths.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/scene/SceneFileReader.h"
 
 #include <algorithm>
 #include <map>
@@ -75,10 +76,19 @@ GameObject* FindPrefabTemplate(std::string_view name, std::vector<std::string>& 
         problems.push_back(label + ": prefab cycle: " + chain + std::string(name));
         return nullptr;
     }
+    // Each prefab read inside another deepens the reading, so the chain is held to a limit.
+    if (cache.loading.size() >= static_cast<std::size_t>(SceneFile::MaxPrefabNesting)) {
+        problems.push_back(label + ": prefabs nest in one another more than " +
+                           std::to_string(SceneFile::MaxPrefabNesting) + " files deep (" +
+                           cache.loading.front() + " -> ... -> " + cache.loading.back() + " -> " +
+                           std::string(name) + ")");
+        return nullptr;
+    }
     std::string text;
-    if (!ContentPaths::ReadText(file, text)) {
-        missing = true;
-        problems.push_back("unknown prefab '" + std::string(name) + "' (no file " + label + ")");
+    std::string why;
+    if (!Detail::ReadContentFile(file, text, why, missing)) {
+        problems.push_back(missing ? "unknown prefab '" + std::string(name) + "' (no file " + label + ")"
+                                   : label + ": cannot read the prefab file: " + why);
         return nullptr;
     }
     std::unique_ptr<GameObject> root;

@@ -11,7 +11,6 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <map>
 #include <set>
@@ -181,12 +180,11 @@ private:
     void ReadVec3(const json& node, const std::string& objectPath, const std::string& where,
                   void (Transform::*set)(const glm::vec3&), Transform& transform) {
         float v[3];
-        bool ok = node.is_array() && node.size() == 3;
-        for (std::size_t i = 0; ok && i < 3; ++i) {
-            ok = node[i].is_number() && std::isfinite(v[i] = node[i].get<float>());
-        }
-        if (!ok) {
-            Problem(objectPath, where, "expected [x, y, z], got " + Detail::Describe(node));
+        std::size_t bad = 0;
+        if (!Detail::ReadFloats(node, 3, v, bad)) {
+            std::string at = where;
+            const std::string problem = Detail::FloatsProblem(node, bad, "[x, y, z]", at);
+            Problem(objectPath, at, problem);
             return;
         }
         (transform.*set)(glm::vec3(v[0], v[1], v[2]));
@@ -318,6 +316,25 @@ private:
         return *roots->back();
     }
 
+    // 0 for no object (a root's parent), 1 for a root.
+    static int DepthOf(const GameObject* object) {
+        int depth = 0;
+        for (; object != nullptr; object = object->Parent()) {
+            ++depth;
+        }
+        return depth;
+    }
+
+    // The levels below an object: 0 for a leaf. Templates are held to the depth limit
+    // themselves, so this recursion is shallow.
+    static int HeightOf(const GameObject& object) {
+        int height = 0;
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+            height = std::max(height, 1 + HeightOf(object.Child(i)));
+        }
+        return height;
+    }
+
     std::string PathUnder(const GameObject* parent, const std::string& name) const {
         return parent != nullptr ? parent->Path() + "/" + name : name;
     }
@@ -335,6 +352,13 @@ private:
         }
         std::string name = "GameObject";
         ReadString(entry, "name", name, PathUnder(parent, name), where);
+        // A file alone cannot nest objects this deep, but children added into a prefab
+        // instance through its overrides can.
+        if (DepthOf(parent) + 1 > SceneFile::MaxObjectDepth) {
+            Problem(PathUnder(parent, name), where,
+                    "objects nest at most " + std::to_string(SceneFile::MaxObjectDepth) + " levels deep");
+            return;
+        }
         GameObject& object = Place(std::make_unique<GameObject>(name), parent, roots);
         const std::string path = object.Path();
         for (const auto& [key, value] : entry.items()) {
@@ -374,6 +398,17 @@ private:
         if (prefab == nullptr) {
             Problem(PathUnder(parent, named ? entry["name"].get<std::string>() : prefabName),
                     Join(where, "prefab"), problem);
+            return;
+        }
+        // Prefabs nest in prefabs, so a tree can grow deeper than any one file; it is held to
+        // the limit before the copy is made.
+        const int depth = DepthOf(parent) + 1 + HeightOf(*prefab);
+        if (depth > SceneFile::MaxObjectDepth) {
+            Problem(PathUnder(parent, named ? entry["name"].get<std::string>() : prefabName),
+                    Join(where, "prefab"),
+                    "prefab '" + prefabName + "' would put objects " + std::to_string(depth) +
+                        " levels deep; objects nest at most " + std::to_string(SceneFile::MaxObjectDepth) +
+                        " levels deep");
             return;
         }
         GameObject& root = Place(InstantiateDetached(*prefab), parent, roots);
@@ -521,7 +556,7 @@ std::vector<std::unique_ptr<GameObject>> SceneFile::Parse(std::string_view text,
 std::unique_ptr<GameObject> SceneFile::ParsePrefab(std::string_view text, std::string_view label) {
     std::vector<std::string> problems;
     json doc;
-    if (!Detail::ParseJsonText(text, std::string(label), doc, problems)) {
+    if (!Detail::ParseJsonText(text, std::string(label), doc, problems, true)) {
         throw SceneLoadError(std::move(problems));
     }
     Parser parser{std::string(label), problems};
@@ -539,8 +574,10 @@ std::unique_ptr<GameObject> SceneFile::ParsePrefab(std::string_view text, std::s
 std::vector<std::unique_ptr<GameObject>> SceneFile::Read(const std::filesystem::path& file) {
     const std::string label = ContentPaths::Label(file);
     std::string text;
-    if (!ContentPaths::ReadText(file, text)) {
-        throw SceneLoadError({label + ": cannot read the scene file"});
+    std::string why;
+    bool missing = false;
+    if (!Detail::ReadContentFile(file, text, why, missing)) {
+        throw SceneLoadError({label + ": cannot read the scene file: " + why});
     }
     return Parse(text, label);
 }

@@ -41,6 +41,13 @@
 //   asset: the asset's name, or null.
 // Fields left out keep the component's own defaults.
 //
+// Nesting: a file nests objects and arrays at most MaxNestingDepth levels deep (the root object
+// or array is level 1), which keeps the objects of one file under about 60 levels; no object of
+// a tree, prefab instances included, sits deeper than MaxObjectDepth below its root (the root is
+// level 1); and a prefab read while reading others (instances and references) is at most
+// MaxPrefabNesting files deep. Deeper content is refused with the other problems before any of
+// it is built.
+//
 // Loading builds a detached tree, resolves references once every object exists, and only then
 // makes the tree live (Awake for every active component of the scene, then OnEnable, Start
 // before the first frame). A file with any problem is refused as a whole: SceneLoadError lists
@@ -66,6 +73,10 @@ public:
 
 class SceneFile {
 public:
+    static constexpr int MaxNestingDepth = 128;
+    static constexpr int MaxObjectDepth = 64;
+    static constexpr int MaxPrefabNesting = 16;
+
     // The root objects of a scene file, detached, with their references resolved.
     static std::vector<std::unique_ptr<GameObject>> Read(const std::filesystem::path& file);
     // The same from text; `label` names the file in messages.

@@ -4,12 +4,16 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 
 namespace Platform::Detail {
 
@@ -21,22 +25,6 @@ namespace {
 std::string_view ShortTypeName(std::string_view name) {
     const std::size_t colon = name.rfind("::");
     return colon == std::string_view::npos ? name : name.substr(colon + 2);
-}
-
-bool ReadNumbers(const json& node, std::size_t count, float* out) {
-    if (!node.is_array() || node.size() != count) {
-        return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!node[i].is_number()) {
-            return false;
-        }
-        out[i] = node[i].get<float>();
-        if (!std::isfinite(out[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 int HexDigit(char c) {
@@ -81,6 +69,129 @@ std::string EnumNames(std::span<const EnumEntry> entries) {
     return names;
 }
 
+// A path of many parts (a tree nested far too deep) keeps its two ends in messages:
+// "A/B/C/.../X/Y/Z". Each part is written with its separator before it, but the first.
+std::string JoinShort(const std::vector<std::string>& parts) {
+    constexpr std::size_t ends = 3;
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts.size() > ends * 2 + 1 && i == ends) {
+            text += !parts[i].empty() && parts[i].front() == '[' ? "..." : parts[i].substr(0, 1) + "...";
+            i = parts.size() - ends - 1;
+            continue;
+        }
+        text += parts[i];
+    }
+    return text;
+}
+
+// Where the parser is in the document, followed through its parse events, so that a problem the
+// parser itself raises (a value nested too deep, a number beyond double range) names the object
+// and the field it sits in. Objects are the entries of "objects" and "children" arrays (and the
+// root of a prefab file), named by their "name" (or "prefab") when it came before the problem.
+class ParsePosition {
+public:
+    explicit ParsePosition(bool rootIsObject) : _rootIsObject(rootIsObject) {}
+
+    std::size_t Depth() const { return _frames.size(); }
+
+    // A value (object, array or plain) starts where the parser stands.
+    void ValueStarts() {
+        if (!_frames.empty() && _frames.back().isArray) {
+            ++_frames.back().index;
+        }
+    }
+
+    void Open(bool isArray) {
+        Frame frame;
+        frame.isArray = isArray;
+        if (!isArray) {
+            if (_frames.empty()) {
+                frame.isObject = _rootIsObject;
+            } else if (_frames.size() >= 2 && _frames.back().isArray) {
+                const std::string& key = _frames[_frames.size() - 2].key;
+                frame.isObject = key == "objects" || key == "children";
+                frame.isComponent = key == "components";
+            }
+        }
+        _frames.push_back(std::move(frame));
+    }
+
+    void Close() {
+        if (!_frames.empty()) {
+            _frames.pop_back();
+        }
+    }
+
+    void Key(const std::string& key) {
+        if (!_frames.empty()) {
+            _frames.back().key = key;
+        }
+    }
+
+    void Value(const json& value) {
+        ValueStarts();
+        if (_frames.empty() || !value.is_string()) {
+            return;
+        }
+        Frame& top = _frames.back();
+        if ((top.isObject && (top.key == "name" || (top.key == "prefab" && top.name.empty()))) ||
+            (top.isComponent && top.key == "type")) {
+            top.name = value.get<std::string>();
+        }
+    }
+
+    std::string ObjectPath() const {
+        std::vector<std::string> parts;
+        for (const Frame& frame : _frames) {
+            if (frame.isObject) {
+                parts.push_back((parts.empty() ? "" : "/") +
+                                (frame.name.empty() ? "GameObject" : frame.name));
+            }
+        }
+        return JoinShort(parts);
+    }
+
+    // The keys and indices from the innermost object to where the parser stands.
+    std::string Field() const {
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < _frames.size(); ++i) {
+            if (_frames[i].isObject) {
+                first = i;
+            }
+        }
+        std::vector<std::string> parts;
+        for (std::size_t i = first; i < _frames.size(); ++i) {
+            const Frame& frame = _frames[i];
+            if (frame.isArray) {
+                parts.push_back("[" + std::to_string(frame.index < 0 ? 0 : frame.index) + "]");
+            } else if (frame.isComponent && frame.key == "fields" && !frame.name.empty()) {
+                // A component's fields read as the scene reader names them: "Shape.Size".
+                parts.assign(1, frame.name);
+            } else if (!frame.key.empty()) {
+                parts.push_back((parts.empty() ? "" : ".") + frame.key);
+            }
+        }
+        return JoinShort(parts);
+    }
+
+private:
+    struct Frame {
+        bool isArray = false;
+        bool isObject = false;    // a scene object's entry
+        bool isComponent = false; // a component's entry
+        std::string key;          // the last key read (objects)
+        long index = -1;          // the element being read (arrays)
+        std::string name;         // an object's name, a component's type
+    };
+
+    bool _rootIsObject;
+    std::vector<Frame> _frames;
+};
+
+// Thrown from the parse callback to stop at a value nested too deep.
+struct TooDeep {};
+
 } // namespace
 
 std::string FormatProblem(const FieldSite& site, std::string_view where, std::string_view problem) {
@@ -118,28 +229,73 @@ std::string Describe(const json& value) {
 }
 
 bool ParseJsonText(std::string_view text, const std::string& label, json& out,
-                   std::vector<std::string>& problems) {
+                   std::vector<std::string>& problems, bool rootIsObject) {
     // The JSON library keeps the last of repeated keys; a repeated key is reported instead, so
     // no value written in a file is dropped unseen.
     std::vector<std::set<std::string, std::less<>>> openObjects;
     bool repeated = false;
-    const auto watchKeys = [&](int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start) {
-            openObjects.emplace_back();
-        } else if (event == json::parse_event_t::object_end && !openObjects.empty()) {
-            openObjects.pop_back();
-        } else if (event == json::parse_event_t::key && !openObjects.empty()) {
+    ParsePosition position(rootIsObject);
+    const auto depthProblem = [&] {
+        const std::string limit = std::to_string(SceneFile::MaxNestingDepth);
+        problems.push_back(FormatProblem(
+            FieldSite{label, position.ObjectPath(), ""}, position.Field(),
+            "the value is nested more than " + limit +
+                " levels deep; a content file nests objects and arrays at most " + limit + " levels"));
+    };
+    const auto watch = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            position.ValueStarts();
+            if (position.Depth() >= static_cast<std::size_t>(SceneFile::MaxNestingDepth)) {
+                throw TooDeep{};
+            }
+            position.Open(event == json::parse_event_t::array_start);
+            if (event == json::parse_event_t::object_start) {
+                openObjects.emplace_back();
+            }
+            break;
+        case json::parse_event_t::object_end:
+            if (!openObjects.empty()) {
+                openObjects.pop_back();
+            }
+            position.Close();
+            break;
+        case json::parse_event_t::array_end:
+            position.Close();
+            break;
+        case json::parse_event_t::key: {
             const std::string& key = parsed.get_ref<const std::string&>();
-            if (!openObjects.back().insert(key).second) {
+            position.Key(key);
+            if (!openObjects.empty() && !openObjects.back().insert(key).second) {
                 problems.push_back(label + ": key '" + key + "' appears twice in one object");
                 repeated = true;
             }
+            break;
+        }
+        case json::parse_event_t::value:
+            position.Value(parsed);
+            break;
         }
         return true;
     };
     try {
-        out = json::parse(text.begin(), text.end(), watchKeys, true, true);
+        out = json::parse(text.begin(), text.end(), watch, true, true);
         return !repeated;
+    } catch (const TooDeep&) {
+        depthProblem();
+        return false;
+    } catch (const json::out_of_range& e) {
+        // A number beyond double range, such as 1e999: the parser stands where it would start.
+        std::string what = e.what();
+        const std::size_t open = what.find('\'');
+        const std::size_t close = what.rfind('\'');
+        const std::string token =
+            open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
+        position.ValueStarts();
+        problems.push_back(FormatProblem(FieldSite{label, position.ObjectPath(), ""}, position.Field(),
+                                         "number " + token + " is out of range"));
+        return false;
     } catch (const json::parse_error& e) {
         // e.byte counts the characters read, the offending one included.
         const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
@@ -161,6 +317,71 @@ bool ParseJsonText(std::string_view text, const std::string& label, json& out,
                            ": invalid JSON: " + what);
         return false;
     }
+}
+
+bool ReadContentFile(const std::filesystem::path& file, std::string& text, std::string& why, bool& missing) {
+    missing = false;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) {
+        missing = status.type() == std::filesystem::file_type::not_found;
+        why = missing ? "no such file" : error.message();
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        why = "it is a folder";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "it is not a regular file";
+        return false;
+    }
+    errno = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in) {
+        why = errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
+        return false;
+    }
+    text.clear();
+    char buffer[1 << 14];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+        text.append(buffer, read);
+    }
+    if (std::ferror(in.get()) != 0) {
+        why = errno != 0 ? std::generic_category().message(errno) : "a read failed";
+        return false;
+    }
+    return true;
+}
+
+bool ReadFloats(const json& node, std::size_t count, float* out, std::size_t& badIndex) {
+    badIndex = std::string::npos;
+    if (!node.is_array() || node.size() != count) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!node[i].is_number()) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = node[i].get<float>();
+        if (!std::isfinite(out[i])) {
+            badIndex = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string FloatsProblem(const json& node, std::size_t badIndex, std::string_view shape,
+                          std::string& where) {
+    if (badIndex == std::string::npos) {
+        return "expected " + std::string(shape) + ", got " + Describe(node);
+    }
+    where += "[" + std::to_string(badIndex) + "]";
+    return "number " + node[badIndex].dump() + " is out of range for a float";
 }
 
 SceneFileReader::SceneFileReader(const json& fields, Pass pass, FieldSite site,
@@ -205,6 +426,12 @@ void SceneFileReader::Report(std::string_view problem) {
     _problems.push_back(FormatProblem(_site, _path, problem));
 }
 
+void SceneFileReader::ReportFloats(const json& node, std::size_t badIndex, std::string_view shape) {
+    std::string where = _path;
+    const std::string problem = FloatsProblem(node, badIndex, shape, where);
+    _problems.push_back(FormatProblem(_site, where, problem));
+}
+
 void SceneFileReader::ReportUnread(const Frame& frame) {
     if (!frame.node->is_object()) {
         return;
@@ -229,25 +456,47 @@ void SceneFileReader::Bool(std::string_view name, bool& value) {
     value = node->get<bool>();
 }
 
+bool SceneFileReader::ReadInt(const json& node, int& value) {
+    if (!node.is_number_integer()) {
+        Report("expected an integer, got " + Describe(node));
+        return false;
+    }
+    const bool fits =
+        node.is_number_unsigned()
+            ? node.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : node.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  node.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        Report("integer " + node.dump() + " does not fit in 32 bits");
+        return false;
+    }
+    value = static_cast<int>(node.get<std::int64_t>());
+    return true;
+}
+
 void SceneFileReader::Int(std::string_view name, int& value) {
     const json* node = Take(name);
     if (node == nullptr || !Reading()) {
         return;
     }
-    if (!node->is_number_integer()) {
-        Report("expected an integer, got " + Describe(*node));
+    ReadInt(*node, value);
+}
+
+void SceneFileReader::IntInRange(std::string_view name, int& value, int min, int max) {
+    const json* node = Take(name);
+    if (node == nullptr || !Reading()) {
         return;
     }
-    const bool fits =
-        node->is_number_unsigned()
-            ? node->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-            : node->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                  node->get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (!fits) {
-        Report("integer " + node->dump() + " does not fit in 32 bits");
+    int read = 0;
+    if (!ReadInt(*node, read)) {
         return;
     }
-    value = static_cast<int>(node->get<std::int64_t>());
+    if (read < min || read > max) {
+        Report(std::to_string(read) + " is out of range: it must be from " + std::to_string(min) + " to " +
+               std::to_string(max));
+        return;
+    }
+    value = read;
 }
 
 void SceneFileReader::Float(std::string_view name, float& value) {
@@ -261,7 +510,7 @@ void SceneFileReader::Float(std::string_view name, float& value) {
     }
     const float f = node->get<float>();
     if (!std::isfinite(f)) {
-        Report("number " + node->dump() + " is out of range");
+        Report("number " + node->dump() + " is out of range for a float");
         return;
     }
     value = f;
@@ -285,8 +534,9 @@ void SceneFileReader::Vec2(std::string_view name, glm::vec2& value) {
         return;
     }
     float v[2];
-    if (!ReadNumbers(*node, 2, v)) {
-        Report("expected [x, y], got " + Describe(*node));
+    std::size_t bad = 0;
+    if (!ReadFloats(*node, 2, v, bad)) {
+        ReportFloats(*node, bad, "[x, y]");
         return;
     }
     value = {v[0], v[1]};
@@ -298,8 +548,9 @@ void SceneFileReader::Vec3(std::string_view name, glm::vec3& value) {
         return;
     }
     float v[3];
-    if (!ReadNumbers(*node, 3, v)) {
-        Report("expected [x, y, z], got " + Describe(*node));
+    std::size_t bad = 0;
+    if (!ReadFloats(*node, 3, v, bad)) {
+        ReportFloats(*node, bad, "[x, y, z]");
         return;
     }
     value = {v[0], v[1], v[2]};
@@ -314,11 +565,13 @@ void SceneFileReader::ColorValue(std::string_view name, Color& value) {
     if (node->is_string() && ReadHexColor(node->get_ref<const std::string&>(), value)) {
         return;
     }
-    if (ReadNumbers(*node, 4, v) || ReadNumbers(*node, 3, v)) {
+    std::size_t bad = std::string::npos;
+    const std::size_t count = node->is_array() && node->size() == 3 ? 3 : 4;
+    if (ReadFloats(*node, count, v, bad)) {
         value = Color{v[0], v[1], v[2], v[3]};
         return;
     }
-    Report("expected a colour [r, g, b, a] or \"#rrggbb(aa)\", got " + Describe(*node));
+    ReportFloats(*node, bad, "a colour [r, g, b, a] or \"#rrggbb(aa)\"");
 }
 
 void SceneFileReader::Enum(std::string_view name, int& value, std::span<const EnumEntry> entries) {

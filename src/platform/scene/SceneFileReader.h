@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +39,26 @@ std::string FormatProblem(const FieldSite& site, std::string_view where, std::st
 std::string Describe(const nlohmann::json& value);
 
 // Parses JSON text (comments allowed). A syntax error adds "<label>:<line>:<column>: invalid
-// JSON: ..." to the problems and gives false.
+// JSON: ..." to the problems and gives false. So does, naming the object and the field where it
+// happens, a number beyond the range of a double (1e999) and a value nested deeper than
+// MaxNestingDepth; the depth is refused while parsing, before anything walks the tree.
+// `rootIsObject`: the document's root is a scene object (a prefab file), for the object paths
+// of those messages.
 bool ParseJsonText(std::string_view text, const std::string& label, nlohmann::json& out,
-                   std::vector<std::string>& problems);
+                   std::vector<std::string>& problems, bool rootIsObject = false);
+
+// Reads a whole content file. False with `why` set when it cannot ("no such file", "it is a
+// folder", "Permission denied"), and `missing` set when there is no file at all.
+bool ReadContentFile(const std::filesystem::path& file, std::string& text, std::string& why, bool& missing);
+
+// Reads an array of `count` numbers as floats. False when it cannot: `badIndex` is then the
+// element that is not a finite float (a number beyond float range), or npos when the value is
+// not an array of `count` numbers at all.
+bool ReadFloats(const nlohmann::json& node, std::size_t count, float* out, std::size_t& badIndex);
+// The problem of a failed ReadFloats: "expected <shape>, got ..." or the element out of range.
+// `where` gains the element's index in the second case.
+std::string FloatsProblem(const nlohmann::json& node, std::size_t badIndex, std::string_view shape,
+                          std::string& where);
 
 // Reads designer fields out of a JSON object. A field absent from the JSON keeps its value.
 // Scenes are read in two passes over the same JSON: Values reads every plain value and asset
@@ -60,6 +78,7 @@ public:
 
     void Bool(std::string_view name, bool& value) override;
     void Int(std::string_view name, int& value) override;
+    void IntInRange(std::string_view name, int& value, int min, int max) override;
     void Float(std::string_view name, float& value) override;
     void String(std::string_view name, std::string& value) override;
     void Vec2(std::string_view name, glm::vec2& value) override;
@@ -86,7 +105,10 @@ private:
     // The JSON value of the field being visited, or null when absent; sets the field's path.
     const nlohmann::json* Take(std::string_view name);
     bool Reading() const { return _pass == Pass::Values; }
+    // The integer of a node, or false with the problem reported.
+    bool ReadInt(const nlohmann::json& node, int& value);
     void Report(std::string_view problem);
+    void ReportFloats(const nlohmann::json& node, std::size_t badIndex, std::string_view shape);
     void ReportUnread(const Frame& frame);
     // Checks that a reference value has one of the accepted shapes: null, "id", {"prefab": "Name"}.
     bool CheckReferenceShape(const nlohmann::json& node);

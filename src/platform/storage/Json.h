@@ -299,6 +299,9 @@ void FromJson(std::string_view text, T& record) {
         document = Document::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& error) {
         throw Error(std::string("malformed JSON: ") + error.what());
+    } catch (const nlohmann::json::out_of_range& error) {
+        // A number beyond double range, such as 1e999.
+        throw Error(std::string("a number out of range: ") + error.what());
     }
     FromDocument(document, record);
 }

@@ -13,7 +13,7 @@ namespace Game::UI {
 
 void ComponentPoolFactory::Fields(Platform::FieldVisitor& f) {
     f("_template", _template);
-    f("_count", _count);
+    f.IntInRange("_count", _count, 0, MaxCount);
     f("_content", _content);
     f("_poolStorage", _poolStorage);
 }

@@ -60,6 +60,10 @@ private:
 
 class ComponentPoolFactory : public Platform::Component, public IComponentPoolFactory {
 public:
+    // The most instances content may ask a pool to make in advance (`_count`, 0 to this); the
+    // pool still grows past it on demand.
+    static constexpr int MaxCount = 1000;
+
     Platform::Transform* Content() const override { return _content; }
     int CountInstances() const override { return _instances.Count(); }
     void ReleaseAllInstances() override;

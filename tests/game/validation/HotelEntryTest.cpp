@@ -100,9 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SavedCase{"RoomBeyondItsTable", "LvlHotel1Room2", 2,
                   "scenes/Hotel1.json: Hotel/Rooms/Room2: RoomView._config.Lvls: RoomConfig2 has 2 "
-                  "levels (0 to 1), but Hotel1Room2 is saved at level 2"},
+                  "levels (0 to 1), but Hotel1Room2 is saved at level 2 (store key LvlHotel1Room2)"},
         SavedCase{"HotelBeyondItsAreas", "HotelLvl1", 4,
-                  "scenes/Hotel1.json: Hotel: LevelView._progressMaxMap: hotel 1 is saved at level 4, "
+                  "scenes/Hotel1.json: Hotel: LevelView._progressMaxMap: hotel 1 is saved at level 4 (store "
+                  "key HotelLvl1), "
                   "but its 2 areas give levels 1 to 3 only"}),
     [](const testing::TestParamInfo<SavedCase>& p) { return std::string(p.param.name); });
 

@@ -192,7 +192,7 @@ TEST_P(LevelTableTest, TheTableHoldsTheSavedLevel) {
         EXPECT_THAT(Check(places, SavedLevels::Store),
                     ElementsAre(kFile + ": " + path + ": " + c.view + "._config.Lvls: " + c.config +
                                 " has 2 levels (0 to 1), but " + c.id + " is saved at level " +
-                                std::to_string(lvl)));
+                                std::to_string(lvl) + " (store key Lvl" + c.id + ")"));
         EXPECT_THAT(Check(places, SavedLevels::Fresh), IsEmpty()) << "a new game starts at level 0";
     }
 }
@@ -247,13 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         HotelLevelCase{"TwoAreasThreeTracks", 2, R"(["a", "b", "c"])", 0, {}},
         HotelLevelCase{"SavedAtTheLastLevel", 2, R"(["a", "b", "c"])", 3, {}},
-        HotelLevelCase{
-            "ALevelTheAreasCannotGive",
-            2,
-            R"(["a", "b", "c", "d", "e"])",
-            4,
-            {"LevelView._progressMaxMap: hotel 1 is saved at level 4, but its 2 areas give levels 1 "
-             "to 3 only"}},
+        HotelLevelCase{"ALevelTheAreasCannotGive",
+                       2,
+                       R"(["a", "b", "c", "d", "e"])",
+                       4,
+                       {"LevelView._progressMaxMap: hotel 1 is saved at level 4 (store key HotelLvl1), but "
+                        "its 2 areas give levels 1 "
+                        "to 3 only"}},
         HotelLevelCase{
             "NoTrackForTheLastLevel",
             2,
@@ -261,12 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             {"LevelView._audioClip: 2 tracks, but the hotel's 2 areas let it reach level 3; one track "
              "per level"}},
-        HotelLevelCase{
-            "NoTrackForTheSavedLevel",
-            -1,
-            R"(["a"])",
-            3,
-            {"LevelView._audioClip: 1 track, but hotel 1 is saved at level 3, which plays track 3"}},
+        HotelLevelCase{"NoTrackForTheSavedLevel",
+                       -1,
+                       R"(["a"])",
+                       3,
+                       {"LevelView._audioClip: 1 track, but hotel 1 is saved at level 3 (store key "
+                        "HotelLvl1), which plays track 3"}},
         HotelLevelCase{
             "NoTrackAtAll",
             -1,
@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        R"(["a", "b"])",
                        -2,
-                       {"LevelView._audioClip: hotel 1 is saved at level -2; hotel levels start at 1"}}),
+                       {"LevelView._audioClip: hotel 1 is saved at level -2 (store key HotelLvl1); hotel "
+                        "levels start at 1"}}),
     [](const testing::TestParamInfo<HotelLevelCase>& p) { return std::string(p.param.name); });
 
 struct TemplateCase {

@@ -84,6 +84,7 @@ public:
     std::vector<Platform::Transform*> Points;
     LevelRow Row;
     std::vector<LevelRow> Rows;
+    int Seats = 1; // 0 to 8 in content
 
     void Fields(Platform::FieldVisitor& f) override {
         f("Flag", Flag);
@@ -104,6 +105,7 @@ public:
         f("Points", Points);
         f("Row", Row);
         f("Rows", Rows);
+        f.IntInRange("Seats", Seats, 0, 8);
     }
 
 protected:

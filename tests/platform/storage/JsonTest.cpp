@@ -142,6 +142,7 @@ TEST(Json, BadTextThrowsNamingTheMemberAndChangesNothing) {
         {R"({"Cash":true})", "\"Cash\": expected an integer, found boolean"},
         {R"({"Cash":1,"Hotel":2147483648})", "\"Hotel\": 2147483648 is out of range"},
         {R"({"Cash":-2147483649})", "\"Cash\": -2147483649 is out of range"},
+        {R"({"Cash":1,"Hotel":1e999})", "a number out of range"},
         {R"({"Cash":1,"InventoryTypes":[1,"x"]})",
          "\"InventoryTypes[1]\": expected an integer, found string"},
         {R"({"Cash":1,"InventoryTypes":1})", "\"InventoryTypes\": expected an array, found number"},

@@ -98,6 +98,22 @@ TEST_F(ComponentPoolFactoryTest, StartsWithItsCountIdleAndHandsThemOutFirstInFir
     EXPECT_EQ(pool.CountInstances(), 4);
 }
 
+TEST_F(ComponentPoolFactoryTest, ContentAsksForACountFromZeroToTheMaximum) {
+    static_assert(ComponentPoolFactory::MaxCount == 1000);
+    for (const int count : {-1, 1001, 100000}) {
+        try {
+            MakePool(count, false);
+            ADD_FAILURE() << "a pool of " << count << " was made";
+        } catch (const Platform::SceneLoadError& e) {
+            EXPECT_THAT(e.Problems(),
+                        ElementsAre("pool.json: Pool: ComponentPoolFactory._count: " + std::to_string(count) +
+                                    " is out of range: it must be from 0 to 1000"));
+        }
+    }
+    // A refused file adds nothing; the largest count is made.
+    EXPECT_EQ(Children(*MakePool(ComponentPoolFactory::MaxCount, false).Content()).size(), 1000u);
+}
+
 TEST_F(ComponentPoolFactoryTest, GetAtSiblingIndexZeroPutsTheObjectFirst) {
     ComponentPoolFactory& pool = MakePool(3, false);
     Note* a = pool.Get<Note>();

@@ -123,8 +123,9 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
     EXPECT_EQ(Platform::Time::FrameCount(), 20);
 
     const Json early = sim.Dump();
-    EXPECT_THAT(Keys(early), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
-                                                  "player", "camera", "screens", "store", "analytics"));
+    EXPECT_THAT(Keys(early),
+                testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel", "player",
+                                     "camera", "entities", "items", "screens", "store", "analytics"));
     EXPECT_EQ(early["frame"], 20);
     EXPECT_EQ(early["time"], 0.3333);
     EXPECT_EQ(early["gameState"], "GamePlayState");
@@ -136,6 +137,9 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
         Json::parse(
             R"({"state": "PlayerIdleState", "position": [0.0, 0.0, 0.0], "yaw": 180.0, "carried": 0})"));
     EXPECT_EQ(early["camera"], Json::parse(R"({"position": [0.0, 0.0, 0.0], "sign": 0, "zoomedIn": false})"));
+    // Nothing registers places or spots yet: the sections are there, empty.
+    EXPECT_EQ(early["entities"], Json::array());
+    EXPECT_EQ(early["items"], Json::array());
     EXPECT_EQ(early["screens"], Json::parse(R"(["SplashScreenHudMediator"])"));
     EXPECT_EQ(early["store"]["model"], R"({"Cash":100,"Hotel":1,"InventoryTypes":[]})");
     EXPECT_EQ(early["analytics"], Json::parse(R"(["Game_Started"])"));

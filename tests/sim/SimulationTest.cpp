@@ -5,8 +5,10 @@
 #include "game/manager/GameManager.h"
 #include "game/states/GamePlayState.h"
 #include "game/states/GameStateManager.h"
+#include "level/item/ItemController.h"
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerView.h"
+#include "level/toilet/ToiletController.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentError.h"
 #include "platform/scene/GameObject.h"
@@ -631,6 +633,34 @@ TEST(HotelProbe, FollowsTheLiveModelAndThePlayerDuringPlay) {
             R"({"state": "PlayerIdleState", "position": [1.0, 0.0, 2.1235], "yaw": 90.0, "carried": 1})"));
     EXPECT_EQ(dump["hotel"]["progress"], 4);
     EXPECT_EQ(sim.ProgressLine(), "frame 10  time 0.2 s  state GamePlayState  cash 321");
+}
+
+TEST(HotelProbe, ListsThePlacesAndSpotsOfTheGameManagerDuringPlay) {
+    // Outlive the run: the game manager does not own what it lists.
+    // Far from the player, who would take a spot at its feet.
+    Platform::GameObject toiletObject("WC");
+    toiletObject.transform().SetPosition({20.0f, 0.0f, 0.0f});
+    Platform::GameObject& spotObject = toiletObject.AddChild(std::make_unique<Platform::GameObject>("Spot"));
+    Game::Config::ToiletConfig config;
+    config.Area = 1;
+    Game::Level::ToiletController toilet(
+        toiletObject.AddComponent<Game::Level::ToiletView>(),
+        std::make_unique<Game::Domain::ToiletModel>("Hotel1WC1", 0, Game::Domain::EntityType::WC, config, 0));
+    Game::Level::ItemController spot(spotObject.transform(), 1.0f, Game::Level::ItemType::Clean);
+
+    Sim::Simulation sim(FixtureOptions(10));
+    sim.Start();
+    ASSERT_TRUE(sim.Run(nullptr));
+    Game::GameManager& manager = *PlayState()->Manager();
+    manager.Toilets.push_back(&toilet);
+    manager.AddItem(&spot);
+    const Json dump = sim.Dump();
+    ASSERT_EQ(dump["entities"].size(), 1u);
+    EXPECT_EQ(dump["entities"][0]["id"], "Hotel1WC1");
+    EXPECT_EQ(dump["items"], Json::parse(R"([ { "type": "Clean", "area": 0, "position": [20.0, 0.0, 0.0],
+                                                "duration": 0.0, "owner": "Hotel1WC1" } ])"));
+    manager.RemoveItem(&spot);
+    manager.Toilets.clear();
 }
 
 TEST(HotelProbe, NamesClassesWithoutTheirNamespaces) {

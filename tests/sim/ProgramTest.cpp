@@ -35,7 +35,7 @@ std::string Quote(const std::string& text) {
 class Program : public testing::Test {
 protected:
     Result Run(const std::vector<std::string>& args) {
-        std::string command = Quote(HOTEL_SIM_PROGRAM);
+        std::string command = "cd " + Quote(dir.Path().string()) + " && " + Quote(HOTEL_SIM_PROGRAM);
         for (const std::string& arg : args) {
             command += " " + Quote(arg);
         }
@@ -378,6 +378,24 @@ TEST_F(DefaultContent, AStickPushWhileTheSplashIsUpIsAWarningWithItsStep) {
                                    "lands on 'HUD/Splash"));
     EXPECT_THAT(run.err, testing::HasSubstr("not on the stick's panel 'HUD/JoystickPanel'"));
     EXPECT_THAT(run.err, testing::Not(testing::HasSubstr("steps[1]"))) << "the splash is gone at 2 s";
+}
+
+// The README's example script, played as the README says, lands every step and writes its dump.
+TEST_F(DefaultContent, TheReadmeExampleScriptPlaysWithoutWarnings) {
+    const std::string readme = SimTest::ReadText(std::string(HOTEL_SOURCE_DIR) + "/README.md");
+    const std::size_t section = readme.find("### Input scripts");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t start = readme.find("```json\n", section);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("```", start + 8);
+    const std::string script = readme.substr(start + 8, end - start - 8);
+    const Result run =
+        Run({"--content", defaultContent, "--seconds", "7", "--quiet", "--input", Script(script)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Json dump = Json::parse(SimTest::ReadText(dir / "at6.json"));
+    EXPECT_EQ(dump["time"], 6.0);
+    EXPECT_GT(dump["player"]["position"][2].get<double>(), 2.0) << "the stick walked the player forward";
 }
 
 TEST_F(DefaultContent, TheDefaultContentPassesTheCheck) {

@@ -52,6 +52,11 @@ template <class C>
 concept HasDumpView = requires(const C& c) {
     { c.DumpView() } -> std::convertible_to<Json>;
 };
+// A member named DumpView of another shape would be skipped without a word; it is an error.
+template <class C>
+concept DeclaresDumpView = requires {
+    &C::DumpView;
+};
 template <class C>
 concept HasAvailable = requires(const C& c) {
     { c.IsAvailable } -> std::convertible_to<bool>;
@@ -79,6 +84,8 @@ struct Listed {
 // The entry of one controller; nothing for a kind not built yet.
 template <class C>
 std::optional<Listed> Entry(const C& controller) {
+    static_assert(!DeclaresDumpView<C> || HasDumpView<C>,
+                  "DumpView must be a const member function that takes nothing and returns the view as JSON");
     if constexpr (!HasEntityModel<C>) {
         return std::nullopt;
     } else {

@@ -1,5 +1,6 @@
-// hotel-sim: the game headless. It boots the start scene of a content folder on a virtual clock,
-// plays an optional input script, steps a number of frames and writes a state dump; or, with
+// hotel-sim: the game headless. It prepares the save (--set, --hotel, --cash), boots the start
+// scene of a content folder on a virtual clock, plays an optional input script (whose dump steps
+// write dumps during the run), steps a number of frames and writes a state dump; or, with
 // --check, validates the content without running it (against the levels saved in --data, when
 // given).
 //

@@ -198,6 +198,14 @@ void InputPlayer::Pointer(std::size_t step) {
     }
 }
 
+void InputPlayer::WarnUnplayed(double end) const {
+    for (std::size_t i = _next; i < _actions.size(); ++i) {
+        if (_actions[i].kind != Kind::StickRelease) {
+            Warn(_actions[i].step, "the run ended at " + Seconds(end) + ", before this step");
+        }
+    }
+}
+
 void InputPlayer::CheckLanding(std::size_t step, glm::vec2 point, const Platform::GameObject& target,
                                const std::string& what) const {
     const Platform::GameObject* hit =

@@ -46,6 +46,9 @@ public:
     void Play(InputScript script);
     // Steps (and stick releases) still to come.
     std::size_t Pending() const { return _actions.size() - _next; }
+    // Warns of every step still to come when the run ends at `end` seconds: it was never played.
+    // A stick still held is not one: it ends the run pressed.
+    void WarnUnplayed(double end) const;
 
 private:
     enum class Kind { StickPress, StickRelease, Click, Pointer };

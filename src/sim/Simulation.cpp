@@ -284,7 +284,10 @@ bool Simulation::Run(std::ostream* progress) {
             *progress << "hotel-sim: " << ProgressLine() << std::endl;
         }
     }
-    WarnUnwrittenDumps();
+    if (!_failed) {
+        _player->WarnUnplayed(Time());
+        WarnUnwrittenDumps();
+    }
     return !_failed;
 }
 

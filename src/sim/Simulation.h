@@ -62,7 +62,7 @@ struct SimOptions {
 //
 // The input script's dump steps are written here, at the end of the first frame whose time
 // reaches their `at` (a step at 0 right after Start), so a dump step at t gives the same dump as
-// a run of t seconds. One still to come when Run ends is a warning.
+// a run of t seconds. A step of any kind still to come when Run ends is a warning.
 class Simulation {
 public:
     explicit Simulation(SimOptions options);

@@ -334,6 +334,21 @@ TEST_F(ScriptedInput, PressesOnACoveredTargetAreWarningsAndStillPlayedAsAFingerW
     EXPECT_EQ(journal.front().frame, 30);
 }
 
+TEST_F(ScriptedInput, StepsAfterTheEndOfTheRunAreWarningsAndAStickStillHeldIsNot) {
+    Sim::SimOptions options = FixtureOptions(30);
+    options.input = Script(R"({ "steps": [
+        { "at": 0.25, "stick": [0, 1], "for": 5 },
+        { "at": 0.75, "click": "HUD/PlayButton" },
+        { "at": 2, "pointer": { "id": 1, "phase": "up" } } ] })");
+    Sim::Simulation sim(options);
+    sim.Start();
+    ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "input steps[1] at 0.750 s: the run ended at 0.500 s, before this step"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "input steps[2] at 2.000 s: the run ended at 0.500 s"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+}
+
 TEST_F(ScriptedInput, AStickBeforeTheJoystickIsSwitchedOnIsAWarning) {
     Sim::SimOptions options = FixtureOptions(20);
     // The play state switches the joystick on in the second frame.

@@ -16,6 +16,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/KeyValueStore.h"
+#include "sim/HotelProbeRegistries.h"
 #include "ui/camera/CameraController.h"
 #include "ui/hud/GameView.h"
 #include "ui/hud/HudManager.h"
@@ -194,6 +195,22 @@ std::optional<Json> HotelProbe::Camera() const {
     camera["sign"] = rig->Sign();
     camera["zoomedIn"] = rig->IsZoomedIn();
     return camera;
+}
+
+std::optional<Json> HotelProbe::Entities() const {
+    const auto* play = Play();
+    if (play == nullptr) {
+        return std::nullopt;
+    }
+    return Registries::EntitiesSection(*play->Manager());
+}
+
+std::optional<Json> HotelProbe::Items() const {
+    const auto* play = Play();
+    if (play == nullptr) {
+        return std::nullopt;
+    }
+    return Registries::ItemsSection(*play->Manager());
 }
 
 std::optional<Json> HotelProbe::Screens() const {

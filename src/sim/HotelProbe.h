@@ -2,6 +2,9 @@
 
 #include "sim/GameProbe.h"
 
+#include <string>
+#include <typeinfo>
+
 namespace Sim {
 
 // The game's side of the dump, read through the start-up component of the loaded scenes and its
@@ -12,10 +15,12 @@ namespace Sim {
 //   hotel      level, progress, maxProgress and maxLevels of the hotel being played;
 //   player     state, position, yaw and carried items of the player during play;
 //   camera     position and yaw step of the camera rig;
+//   entities   during play, the places of the game manager's registries (HotelProbeRegistries.h
+//   items      says how each kind appears) and the spots on offer; empty lists while nothing
+//              is registered;
 //   screens    the open screens' mediators, additional screens in opening order, then the single
 //              screen.
-// Not given yet: whether the camera is zoomed in (the rig does not tell), and the entities, spots,
-// customers and staff, which join as the game builds them.
+// Not given yet: the customers and staff, which join as the game builds them.
 class HotelProbe final : public GameProbe {
 public:
     std::optional<Json> GameState() const override;
@@ -23,6 +28,8 @@ public:
     std::optional<Json> Hotel() const override;
     std::optional<Json> Player() const override;
     std::optional<Json> Camera() const override;
+    std::optional<Json> Entities() const override;
+    std::optional<Json> Items() const override;
     std::optional<Json> Screens() const override;
 
     // A class name without its namespaces: "Game::States::GamePlayState" gives "GamePlayState".

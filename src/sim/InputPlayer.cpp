@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -23,6 +24,23 @@ constexpr double TimeSlack = 1e-9;
 std::string Seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f s", seconds);
+    return text;
+}
+
+// Whether the object is the target or lies inside it.
+bool IsWithin(const Platform::GameObject* object, const Platform::GameObject& target) {
+    for (const Platform::Transform* t = object != nullptr ? &object->transform() : nullptr; t != nullptr;
+         t = t->Parent()) {
+        if (&t->gameObject() == &target) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Point(glm::vec2 point) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g, %g)", static_cast<double>(point.x), static_cast<double>(point.y));
     return text;
 }
 
@@ -48,7 +66,7 @@ void InputPlayer::Play(InputScript script) {
                     _actions.push_back(Action{step.at + action.duration, Kind::StickRelease, i});
                 } else if constexpr (std::is_same_v<A, ClickStep>) {
                     _actions.push_back(Action{step.at, Kind::Click, i});
-                } else {
+                } else if constexpr (std::is_same_v<A, PointerStep>) {
                     _actions.push_back(Action{step.at, Kind::Pointer, i});
                 }
             },
@@ -117,8 +135,14 @@ void InputPlayer::PressStick(std::size_t step) {
         return;
     }
     const auto& stick = std::get<StickStep>(_script.steps[step].action);
+    const glm::vec2 centre = rect->ScreenRect().Center();
+    CheckLanding(step, centre, *panel, "the stick's panel");
+    if (const auto* joystick = panel->GetComponent<Game::UI::Joystick>();
+        joystick != nullptr && !joystick->IsActiveAndEnabled()) {
+        Warn(step, "the joystick on '" + panel->Path() + "' is switched off, so the stick does not move");
+    }
     auto& events = Platform::Engine::Current().System<Platform::EventSystem>();
-    events.InjectPointerDown(0, rect->ScreenRect().Center());
+    events.InjectPointerDown(0, centre);
     events.InjectPointerDrag(0, EngageMove);
     events.InjectPointerDrag(0, stick.axes * StickRadius);
     _pressed[step] = true;
@@ -139,9 +163,15 @@ void InputPlayer::Click(std::size_t step) {
         Warn(step, "no object at '" + path + "' to click");
         return;
     }
-    if (object->GetComponent<Platform::Button>() == nullptr) {
+    const auto* button = object->GetComponent<Platform::Button>();
+    if (button == nullptr) {
         Warn(step, "'" + path + "' has no Button to click");
         return;
+    }
+    // Where a finger would tap it, judged before the click can change the screens.
+    if (const auto* rect = object->GetComponent<Platform::RectTransform>();
+        rect != nullptr && button->IsInteractable()) {
+        CheckLanding(step, rect->ScreenRect().Center(), *object, "the button");
     }
     if (!Platform::ClickByPath(path)) {
         Warn(step, "the button '" + path + "' cannot be clicked (inactive, disabled or not interactable)");
@@ -166,6 +196,26 @@ void InputPlayer::Pointer(std::size_t step) {
         }
         return;
     }
+}
+
+void InputPlayer::WarnUnplayed(double end) const {
+    for (std::size_t i = _next; i < _actions.size(); ++i) {
+        if (_actions[i].kind != Kind::StickRelease) {
+            Warn(_actions[i].step, "the run ended at " + Seconds(end) + ", before this step");
+        }
+    }
+}
+
+void InputPlayer::CheckLanding(std::size_t step, glm::vec2 point, const Platform::GameObject& target,
+                               const std::string& what) const {
+    const Platform::GameObject* hit =
+        Platform::Engine::Current().System<Platform::EventSystem>().RaycastTop(point);
+    if (IsWithin(hit, target)) {
+        return;
+    }
+    const std::string where = "a press at " + Point(point) + " lands on ";
+    const std::string instead = ", not on " + what + " '" + target.Path() + "'";
+    Warn(step, hit == nullptr ? where + "nothing" + instead : where + "'" + hit->Path() + "'" + instead);
 }
 
 void InputPlayer::Warn(std::size_t step, const std::string& problem) const {

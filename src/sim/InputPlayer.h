@@ -25,6 +25,13 @@ namespace Sim {
 // to the right that engages the stick where the finger is (it reads (0, 0) there), a move by
 // (h, v) x 85 pixels, then the release `for` seconds later. A step that finds nothing to act on
 // (no panel, no clickable button at the path) is a warning in the log; the run goes on.
+//
+// A press lands where the UI event system will route it: on the object of the topmost
+// raycast-target graphic under the point. A stick press that lands outside its panel (another
+// screen covers it, like the splash screen at the start) or on a joystick that is switched off,
+// and a click on a button that another screen covers, are warnings too; they are played all the
+// same, as a finger would, so the run stays what the script says. Dump steps are the
+// simulation's; the player skips them.
 class InputPlayer final : public Platform::EngineSystem {
 public:
     // The joystick's largest handle distance, in pixels of the overlay.
@@ -39,6 +46,9 @@ public:
     void Play(InputScript script);
     // Steps (and stick releases) still to come.
     std::size_t Pending() const { return _actions.size() - _next; }
+    // Warns of every step still to come when the run ends at `end` seconds: it was never played.
+    // A stick still held is not one: it ends the run pressed.
+    void WarnUnplayed(double end) const;
 
 private:
     enum class Kind { StickPress, StickRelease, Click, Pointer };
@@ -56,6 +66,9 @@ private:
     void Click(std::size_t step);
     void Pointer(std::size_t step);
     Platform::GameObject* FindPanel() const;
+    // Warns when a press at `point` would not reach `target`; `what` names the target.
+    void CheckLanding(std::size_t step, glm::vec2 point, const Platform::GameObject& target,
+                      const std::string& what) const;
     void Warn(std::size_t step, const std::string& problem) const;
 
     InputScript _script;

@@ -111,6 +111,16 @@ bool ReadClick(const json& step, const std::string& where, ClickStep& click, Pro
     return true;
 }
 
+bool ReadDump(const json& step, const std::string& where, DumpStep& dump, Problems& problems) {
+    const json& file = step["dump"];
+    if (!file.is_string() || file.get_ref<const std::string&>().empty()) {
+        problems.Add(where + ".dump", "expected a file name, got " + Platform::Detail::Describe(file));
+        return false;
+    }
+    dump.file = file.get<std::string>();
+    return true;
+}
+
 bool ReadPointer(const json& step, const std::string& where, PointerStep& pointer, Problems& problems) {
     const json& event = step["pointer"];
     const std::string at = where + ".pointer";
@@ -197,7 +207,7 @@ void ReadStep(const json& step, std::size_t index, InputScript& script, Problems
     std::vector<std::string> kinds;
     std::vector<std::string> unknown;
     for (const auto& [key, value] : step.items()) {
-        if (IsOneOf(key, {"stick", "click", "pointer"})) {
+        if (IsOneOf(key, {"stick", "click", "pointer", "dump"})) {
             kinds.push_back(key);
         } else if (!IsOneOf(key, {"at", "for"})) {
             unknown.push_back(key);
@@ -205,9 +215,9 @@ void ReadStep(const json& step, std::size_t index, InputScript& script, Problems
     }
     bool ok = true;
     if (kinds.empty()) {
-        problems.Add(where, unknown.empty() ? std::string("no step kind (stick, click or pointer)")
+        problems.Add(where, unknown.empty() ? std::string("no step kind (stick, click, pointer or dump)")
                                             : "unknown step kind '" + unknown.front() +
-                                                  "' (expected stick, click or pointer)");
+                                                  "' (expected stick, click, pointer or dump)");
         return;
     }
     if (kinds.size() > 1) {
@@ -243,10 +253,14 @@ void ReadStep(const json& step, std::size_t index, InputScript& script, Problems
         ClickStep click;
         ok = ReadClick(step, where, click, problems) && ok;
         parsed.action = std::move(click);
-    } else {
+    } else if (kind == "pointer") {
         PointerStep pointer;
         ok = ReadPointer(step, where, pointer, problems) && ok;
         parsed.action = pointer;
+    } else {
+        DumpStep dump;
+        ok = ReadDump(step, where, dump, problems) && ok;
+        parsed.action = std::move(dump);
     }
     if (ok) {
         script.steps.push_back(std::move(parsed));

@@ -9,11 +9,14 @@
 //       { "at": 4.0, "click": "HUD/GamePlay/SettingsButton" },
 //       { "at": 5.0, "pointer": { "id": 0, "phase": "down", "position": [270, 700] } },
 //       { "at": 5.5, "pointer": { "id": 0, "phase": "drag", "delta": [0, 40] } },
-//       { "at": 6.0, "pointer": { "id": 0, "phase": "up", "position": [270, 740] } } ] }
+//       { "at": 6.0, "pointer": { "id": 0, "phase": "up", "position": [270, 740] } },
+//       { "at": 7.0, "dump": "at7.json" } ] }
 //
 // `stick` [h, v], each in -1..1, held `for` seconds (0 or more). `click` presses the Button at that
 // object path. `pointer` is one raw event: `down` needs a position, `drag` a delta, `up` may give
 // the position of the release (left out: where the pointer is). Pointer ids are 0 or more.
+// `dump` writes a state dump to that file (relative to the working folder) at the end of the
+// frame whose time reaches `at`.
 // Comments are allowed, as in content files.
 
 #include <filesystem>
@@ -57,9 +60,13 @@ struct PointerStep {
     glm::vec2 delta{0.0f};             // drag
 };
 
+struct DumpStep {
+    std::string file;
+};
+
 struct ScriptStep {
     double at = 0.0;
-    std::variant<StickStep, ClickStep, PointerStep> action;
+    std::variant<StickStep, ClickStep, PointerStep, DumpStep> action;
     // Where the step stands in the file, for messages: "steps[2]".
     std::string where;
 };

@@ -16,6 +16,10 @@
 #include "sim/HotelProbe.h"
 #include "sim/InputPlayer.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +43,71 @@ int MinuteOf(double seconds) {
     return static_cast<int>(std::floor(seconds / 60.0 + 1e-9));
 }
 
+// Frame times are sums of a binary fraction; a step at 1.0 s is due after frame 60 at 1/60 s.
+constexpr double TimeSlack = 1e-9;
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", seconds);
+    return text;
+}
+
+// A whole decimal number, all of the text: the number, or the error (result_out_of_range for a
+// number beyond 32 bits).
+std::variant<int, std::errc> ReadInt(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc()) {
+        return error;
+    }
+    if (last != end) {
+        return std::errc::invalid_argument;
+    }
+    return value;
+}
+
 } // namespace
+
+StoreSetting StoreSetting::Parse(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        throw std::invalid_argument("expected KEY=VALUE, got '" + std::string(text) + "'");
+    }
+    StoreSetting setting;
+    setting.key = std::string(text.substr(0, equals));
+    if (setting.key.empty()) {
+        throw std::invalid_argument("the key before '=' is empty in '" + std::string(text) + "'");
+    }
+    const std::string_view value = text.substr(equals + 1);
+    const std::string problem = "the value of " + setting.key +
+                                " must be an integer or a string in double "
+                                "quotes (" +
+                                setting.key + "=\"text\"), got '" + std::string(value) + "'";
+    if (!value.empty() && value.front() == '"') {
+        nlohmann::json parsed;
+        try {
+            parsed = nlohmann::json::parse(value);
+        } catch (const nlohmann::json::exception&) {
+            throw std::invalid_argument(problem);
+        }
+        if (!parsed.is_string()) {
+            throw std::invalid_argument(problem);
+        }
+        setting.value = parsed.get<std::string>();
+        return setting;
+    }
+    const std::variant<int, std::errc> number = ReadInt(value);
+    if (const int* read = std::get_if<int>(&number)) {
+        setting.value = *read;
+        return setting;
+    }
+    if (std::get<std::errc>(number) == std::errc::result_out_of_range) {
+        throw std::invalid_argument("the value of " + setting.key +
+                                    " lies outside the 32-bit integers, got '" + std::string(value) + "'");
+    }
+    throw std::invalid_argument(problem);
+}
 
 Simulation::Simulation(SimOptions options)
     : _options(std::move(options)), _probe(std::make_unique<HotelProbe>()) {
@@ -48,6 +116,15 @@ Simulation::Simulation(SimOptions options)
     }
     if (_options.frames < 0) {
         throw std::invalid_argument("the frame count must not be negative");
+    }
+    if (_options.input) {
+        for (const ScriptStep& step : _options.input->steps) {
+            if (const auto* dump = std::get_if<DumpStep>(&step.action)) {
+                _dumps.push_back(ScheduledDump{step.at, dump->file, step.where});
+            }
+        }
+        std::stable_sort(_dumps.begin(), _dumps.end(),
+                         [](const ScheduledDump& a, const ScheduledDump& b) { return a.at < b.at; });
     }
 }
 
@@ -114,9 +191,7 @@ void Simulation::Start() {
     }
 
     Game::RegisterGameComponents();
-    if (_options.hotel) {
-        WriteHotel(*_options.hotel);
-    }
+    PrepareSave();
 
     // Throws ContentError when the build list is missing, malformed or empty of scenes.
     if (Platform::SceneManager::BuildSceneCount() == 0) {
@@ -135,13 +210,50 @@ void Simulation::Start() {
     // The start scene is live before the first frame, as an engine boots, so that the input of
     // the first frame already finds it. Throws ContentError when it has problems.
     Platform::SceneManager::LoadScene(0, Platform::LoadSceneMode::Single);
+    WriteDueDumps();
 }
 
-void Simulation::WriteHotel(int hotel) {
+void Simulation::PrepareSave() {
+    Platform::KeyValueStore& store = Platform::KeyValueStore::Current();
+    for (const StoreSetting& setting : _options.settings) {
+        if (const int* number = std::get_if<int>(&setting.value)) {
+            store.SetInt(setting.key, *number);
+        } else {
+            store.SetString(setting.key, std::get<std::string>(setting.value));
+        }
+    }
+    if (!_options.settings.empty()) {
+        store.Flush();
+    }
+    if (!_options.hotel && !_options.cash) {
+        return;
+    }
+    // Read as the game reads it: fields the stored text lacks get their defaults.
     const auto config = Game::Config::GameConfig::Load();
     Game::Domain::GameModel model = Game::Domain::GameModel::Load(*config);
-    model.Hotel = hotel;
+    if (_options.hotel) {
+        model.Hotel = *_options.hotel;
+    }
+    if (_options.cash) {
+        model.Cash = *_options.cash;
+    }
     model.Save();
+}
+
+void Simulation::WriteDueDumps() {
+    while (!_failed && _nextDump < _dumps.size() && _dumps[_nextDump].at <= Time() + TimeSlack) {
+        const ScheduledDump& due = _dumps[_nextDump++];
+        DumpWriter::Write(Dump(), due.file);
+        _written.push_back(due.file);
+    }
+}
+
+void Simulation::WarnUnwrittenDumps() const {
+    for (std::size_t i = _nextDump; i < _dumps.size(); ++i) {
+        const ScheduledDump& dump = _dumps[i];
+        Platform::Log::Warning("input " + dump.where + " at " + Seconds(dump.at) + ": the run ended at " +
+                               Seconds(Time()) + ", before this dump to " + dump.file.string());
+    }
 }
 
 bool Simulation::Step() {
@@ -158,6 +270,7 @@ bool Simulation::Step() {
         _problems.insert(_problems.end(), Platform::ContentProblems::All().begin(),
                          Platform::ContentProblems::All().end());
     }
+    WriteDueDumps();
     return !_failed;
 }
 
@@ -170,6 +283,10 @@ bool Simulation::Run(std::ostream* progress) {
         if (progress != nullptr && MinuteOf(Time()) > minute) {
             *progress << "hotel-sim: " << ProgressLine() << std::endl;
         }
+    }
+    if (!_failed) {
+        _player->WarnUnplayed(Time());
+        WarnUnwrittenDumps();
     }
     return !_failed;
 }

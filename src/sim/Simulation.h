@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 namespace Platform {
@@ -19,14 +21,31 @@ namespace Sim {
 
 class InputPlayer;
 
+// A key of the key-value store written before the start scene loads (hotel-sim --set KEY=VALUE).
+struct StoreSetting {
+    std::string key;
+    std::variant<int, std::string> value;
+
+    // Reads KEY=VALUE: VALUE is an integer (32 bits), or a string in double quotes with the
+    // escapes of a JSON string ("Hotel \"A\""). Throws std::invalid_argument saying what is wrong.
+    static StoreSetting Parse(std::string_view text);
+
+    bool operator==(const StoreSetting&) const = default;
+};
+
 struct SimOptions {
     std::filesystem::path contentDir = "content";
     // Empty: a fresh temporary folder, removed when the simulation ends unless keepData is set.
     // A folder that is given is never removed.
     std::filesystem::path dataDir;
     bool keepData = false;
-    // Written into the saved model before the start scene loads.
+    // Written into the store before the start scene loads, in order (a later one of the same
+    // key wins).
+    std::vector<StoreSetting> settings;
+    // Written into the saved model after the settings, before the start scene loads; the model
+    // is read as the game reads it, so its other fields keep their values or defaults.
     std::optional<int> hotel;
+    std::optional<int> cash;
     std::uint32_t seed = 0;
     double frameTime = 1.0 / 60.0;
     int frames = 3600;
@@ -40,6 +59,10 @@ struct SimOptions {
 // and so does a content error that the frame loop caught inside a component's callback.
 // The store and the analytics service are installed for the simulation's lifetime; one
 // simulation runs at a time.
+//
+// The input script's dump steps are written here, at the end of the first frame whose time
+// reaches their `at` (a step at 0 right after Start), so a dump step at t gives the same dump as
+// a run of t seconds. A step of any kind still to come when Run ends is a warning.
 class Simulation {
 public:
     explicit Simulation(SimOptions options);
@@ -52,9 +75,9 @@ public:
     void SetProbe(std::unique_ptr<GameProbe> probe);
     const GameProbe* Probe() const { return _probe.get(); }
 
-    // Boots the run and makes the start scene live. Throws Platform::ContentError when the content
-    // cannot start (no build list, a start scene with problems, no GameConfig when a hotel is
-    // to be written).
+    // Boots the run, prepares the save and makes the start scene live. Throws
+    // Platform::ContentError when the content cannot start (no build list, a start scene with
+    // problems, no GameConfig when the hotel or the cash is to be written).
     void Start();
     // One frame; false once the content failed (Problems() says why): a scene failed to load, or
     // a content error surfaced inside a component's callback.
@@ -74,6 +97,9 @@ public:
     // Every problem of the failure, in order.
     const std::vector<std::string>& Problems() const { return _problems; }
 
+    // The files the dump steps wrote so far, in the order written.
+    const std::vector<std::filesystem::path>& WrittenDumps() const { return _written; }
+
     // The state dump of this moment.
     Json Dump() const;
     // "frame 3600  time 60.0 s  state GamePlayState  cash 250"
@@ -82,8 +108,16 @@ public:
     Platform::Engine& Engine() const { return *_engine; }
 
 private:
+    struct ScheduledDump {
+        double at;
+        std::filesystem::path file;
+        std::string where; // "steps[3]"
+    };
+
     void PrepareDataFolder();
-    void WriteHotel(int hotel);
+    void PrepareSave();
+    void WriteDueDumps();
+    void WarnUnwrittenDumps() const;
 
     SimOptions _options;
     std::unique_ptr<GameProbe> _probe;
@@ -91,6 +125,9 @@ private:
     bool _temporaryData = false;
     std::unique_ptr<Platform::Engine> _engine;
     InputPlayer* _player = nullptr;
+    std::vector<ScheduledDump> _dumps; // by time, file order among equal times
+    std::size_t _nextDump = 0;
+    std::vector<std::filesystem::path> _written;
     int _frame = 0;
     bool _started = false;
     bool _failed = false;

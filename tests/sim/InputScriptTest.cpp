@@ -30,11 +30,12 @@ TEST(InputScript, ReadsEveryStepKindInFileOrder) {
           { "at": 5.0, "pointer": { "id": 1, "phase": "down", "position": [270, 700] } },
           { "at": 5.5, "pointer": { "id": 1, "phase": "drag", "delta": [0, 40.5] } },
           { "at": 6.0, "pointer": { "id": 1, "phase": "up" } },
-          { "at": 6.5, "pointer": { "id": 0, "phase": "up", "position": [3, 4] } }
+          { "at": 6.5, "pointer": { "id": 0, "phase": "up", "position": [3, 4] } },
+          { "at": 7.0, "dump": "out/at7.json" }
         ] })",
                                                   "input.json");
     EXPECT_EQ(script.panel, "HUD/Pad");
-    ASSERT_EQ(script.steps.size(), 6u);
+    ASSERT_EQ(script.steps.size(), 7u);
 
     const auto& stick = std::get<Sim::StickStep>(script.steps[0].action);
     EXPECT_EQ(script.steps[0].at, 1.0);
@@ -50,6 +51,8 @@ TEST(InputScript, ReadsEveryStepKindInFileOrder) {
     EXPECT_FALSE(std::get<Sim::PointerStep>(script.steps[4].action).position.has_value());
     EXPECT_EQ(std::get<Sim::PointerStep>(script.steps[5].action).position, glm::vec2(3, 4));
     EXPECT_EQ(script.steps[5].where, "steps[5]");
+    EXPECT_EQ(script.steps[6].at, 7.0);
+    EXPECT_EQ(std::get<Sim::DumpStep>(script.steps[6].action).file, "out/at7.json");
 }
 
 TEST(InputScript, AnEmptyScriptHasNoSteps) {
@@ -110,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "needs 'delta'"},
         BadScript{"NegativePointerId",
                   R"({ "steps": [ { "at": 1, "pointer": { "id": -1, "phase": "up" } } ] })", "pointer.id"},
+        BadScript{"DumpWithoutFile", R"({ "steps": [ { "at": 1, "dump": "" } ] })",
+                  "steps[0].dump: expected a file name"},
+        BadScript{"DumpNotAString", R"({ "steps": [ { "at": 1, "dump": true } ] })", "steps[0].dump"},
+        BadScript{"ForOnADump", R"({ "steps": [ { "at": 1, "dump": "d.json", "for": 1 } ] })",
+                  "'for' belongs to stick steps"},
+        BadScript{"DumpAndClick", R"({ "steps": [ { "at": 1, "dump": "d.json", "click": "A" } ] })",
+                  "more than one step kind"},
         BadScript{"RepeatedKey", R"({ "steps": [ { "at": 1, "at": 2, "click": "A" } ] })", "appears twice"}),
     [](const testing::TestParamInfo<BadScript>& p) { return std::string(p.param.name); });
 

@@ -35,7 +35,7 @@ std::string Quote(const std::string& text) {
 class Program : public testing::Test {
 protected:
     Result Run(const std::vector<std::string>& args) {
-        std::string command = Quote(HOTEL_SIM_PROGRAM);
+        std::string command = "cd " + Quote(dir.Path().string()) + " && " + Quote(HOTEL_SIM_PROGRAM);
         for (const std::string& arg : args) {
             command += " " + Quote(arg);
         }
@@ -78,8 +78,9 @@ std::vector<std::string> Keys(const Json& object) {
 
 TEST_F(Program, RunsHeadlessForTheFramesAskedAndDumpsItsSectionsInOrder) {
     const Json dump = Json::parse(DumpOf({"--frames", "30", "--seed", "7"}));
-    EXPECT_THAT(Keys(dump), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
-                                                 "player", "camera", "screens", "store", "analytics"));
+    EXPECT_THAT(Keys(dump),
+                testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel", "player",
+                                     "camera", "entities", "items", "screens", "store", "analytics"));
     EXPECT_EQ(dump["frame"], 30);
     EXPECT_EQ(dump["time"], 0.5);
     EXPECT_EQ(dump["seed"], 7);
@@ -161,8 +162,8 @@ TEST_F(Program, ReportsProgressEverySimulatedMinuteUnlessQuiet) {
 TEST_F(Program, HelpListsTheOptions) {
     const Result result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--content", "--data", "--keep-data", "--hotel", "--seed", "--dt", "--frames",
-                               "--seconds", "--input", "--dump", "--check", "--quiet"}) {
+    for (const char* option : {"--content", "--data", "--keep-data", "--hotel", "--set", "--cash", "--seed",
+                               "--dt", "--frames", "--seconds", "--input", "--dump", "--check", "--quiet"}) {
         EXPECT_THAT(result.out, testing::HasSubstr(option));
     }
 }
@@ -187,6 +188,13 @@ TEST_F(Program, BadArgumentsExitWithStatusTwoAndAMessage) {
         {{"--seconds", "1e9", "--dt", "0.000001"}, "--seconds"},
         {{"--speed", "2"}, "--speed"},
         {{"--data", HOTEL_SIM_PROGRAM}, "is not a folder"},
+        {{"--set", "Tutorial0"}, "--set: expected KEY=VALUE, got 'Tutorial0'"},
+        {{"--set", "Name=Ann"}, "--set: the value of Name must be an integer or a string in double quotes"},
+        {{"--set", "Lvl=4294967296"}, "--set: the value of Lvl lies outside the 32-bit integers"},
+        {{"--set", "A=1", "B=2"}, "B=2"},
+        {{"--cash", "-5"}, "--cash: expected a whole number of 0 or more, got '-5'"},
+        {{"--cash", "lots"}, "--cash: expected a whole number of 0 or more, got 'lots'"},
+        {{"--cash", "3000000000"}, "--cash: 3000000000 is more than 2147483647"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -210,6 +218,8 @@ TEST_F(Program, BadScriptsExitWithStatusTwoBeforeTheRun) {
         {R"({ "steps": [ { "at": 1, "stick": [0, 1] } ] })", "steps[0]: a stick step needs 'for'"},
         {R"({ "steps": [ { "at": 1, "stick": [0, -3], "for": 1 } ] })",
          "steps[0].stick: h and v must each lie"},
+        {R"({ "steps": [ { "at": 1, "dump": "/nonexistent/folder/d.json" } ] })",
+         "steps[0].dump: the folder /nonexistent/folder does not exist"},
     };
     for (const Case& c : cases) {
         const std::string dump = (dir / "never.json").string();
@@ -228,6 +238,27 @@ TEST_F(Program, AClickOnAnUnknownPathIsAWarningAndTheRunSucceeds) {
     EXPECT_EQ(result.status, 0);
     EXPECT_THAT(result.err,
                 testing::HasSubstr("warning: input steps[0] at 0.100 s: no object at 'HUD/Gone'"));
+}
+
+TEST_F(Program, DumpStepsWriteATimelineOfOneRun) {
+    const std::string early = (dir / "early.json").string();
+    const std::string late = (dir / "late.json").string();
+    const std::string input = Script(R"({ "steps": [ { "at": 0.5, "dump": ")" + late + R"(" },
+                                                      { "at": 0.25, "dump": ")" +
+                                     early + R"(" } ] })");
+    const std::string last = DumpOf({"--frames", "60", "--seed", "3", "--input", input});
+    EXPECT_EQ(SimTest::ReadText(early), DumpOf({"--frames", "15", "--seed", "3"}, "fifteen.json"));
+    EXPECT_EQ(SimTest::ReadText(late), DumpOf({"--frames", "30", "--seed", "3"}, "thirty.json"));
+    EXPECT_EQ(Json::parse(last)["frame"], 60);
+}
+
+TEST_F(Program, SetAndCashSeedTheSaveTheDumpShows) {
+    const Json dump = Json::parse(
+        DumpOf({"--frames", "2", "--set", "HotelProgress1=5", "--set", R"(Name="Ann")", "--cash", "1234"}));
+    EXPECT_EQ(dump["store"]["HotelProgress1"], 5);
+    EXPECT_EQ(dump["store"]["Name"], "Ann");
+    EXPECT_EQ(dump["store"]["model"], R"({"Cash":1234,"Hotel":1,"InventoryTypes":[]})");
+    EXPECT_EQ(dump["model"]["Cash"], 1234);
 }
 
 TEST_F(Program, CheckPassesTheFixture) {
@@ -306,6 +337,7 @@ TEST_F(DefaultContent, AMinuteOfPlayReachesHotelOneAndAStickPushMovesThePlayerWi
         const Result run = Run({"--content", defaultContent, "--seconds", "8", "--seed", "7", "--quiet",
                                 "--input", walk, "--dump", (dir / name).string()});
         ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "") << "the stick lands on its panel after the splash";
         texts.push_back(SimTest::ReadText(dir / name));
     }
     EXPECT_EQ(texts[0], texts[1]) << "two runs with one seed and input give the same dump";
@@ -317,6 +349,53 @@ TEST_F(DefaultContent, AMinuteOfPlayReachesHotelOneAndAStickPushMovesThePlayerWi
         EXPECT_NEAR(rig[axis].get<double>(), player[axis].get<double>(), 0.05)
             << "the rig follows the player";
     }
+}
+
+TEST_F(DefaultContent, ASeededSaveOpensTheGameplayScreenAtEntry) {
+    const std::string entry = (dir / "entry.json").string();
+    const Result run =
+        Run({"--content", defaultContent, "--seconds", "1", "--quiet", "--set", "HotelProgress1=5", "--cash",
+             "1234", "--input", Script(R"({ "steps": [ { "at": 0.05, "dump": ")" + entry + R"(" } ] })")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Json dump = Json::parse(SimTest::ReadText(entry));
+    EXPECT_EQ(dump["frame"], 3);
+    EXPECT_EQ(dump["gameState"], "GamePlayState");
+    EXPECT_EQ(dump["hotel"]["progress"], 5);
+    EXPECT_THAT(dump["screens"].get<std::vector<std::string>>(), testing::Contains("GamePlayHudMediator"));
+    EXPECT_EQ(dump["model"]["Cash"], 1234);
+    EXPECT_EQ(dump["store"]["HotelProgress1"], 5);
+    EXPECT_EQ(dump["store"]["model"], R"({"Cash":1234,"Hotel":1,"InventoryTypes":[]})");
+}
+
+TEST_F(DefaultContent, AStickPushWhileTheSplashIsUpIsAWarningWithItsStep) {
+    const Result run = Run({"--content", defaultContent, "--seconds", "3", "--quiet", "--input",
+                            Script(R"({ "steps": [ { "at": 1.0, "stick": [0, 1], "for": 0.5 },
+                                    { "at": 2.0, "stick": [0, 1], "for": 0.5 } ] })")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err,
+                testing::HasSubstr("hotel-sim: warning: input steps[0] at 1.000 s: a press at (270, 480) "
+                                   "lands on 'HUD/Splash"));
+    EXPECT_THAT(run.err, testing::HasSubstr("not on the stick's panel 'HUD/JoystickPanel'"));
+    EXPECT_THAT(run.err, testing::Not(testing::HasSubstr("steps[1]"))) << "the splash is gone at 2 s";
+}
+
+// The README's example script, played as the README says, lands every step and writes its dump.
+TEST_F(DefaultContent, TheReadmeExampleScriptPlaysWithoutWarnings) {
+    const std::string readme = SimTest::ReadText(std::string(HOTEL_SOURCE_DIR) + "/README.md");
+    const std::size_t section = readme.find("### Input scripts");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t start = readme.find("```json\n", section);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("```", start + 8);
+    const std::string script = readme.substr(start + 8, end - start - 8);
+    const Result run =
+        Run({"--content", defaultContent, "--seconds", "7", "--quiet", "--input", Script(script)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Json dump = Json::parse(SimTest::ReadText(dir / "at6.json"));
+    EXPECT_EQ(dump["time"], 6.0);
+    EXPECT_GT(dump["player"]["position"][2].get<double>(), 2.0) << "the stick walked the player forward";
 }
 
 TEST_F(DefaultContent, TheDefaultContentPassesTheCheck) {

@@ -5,8 +5,10 @@
 #include "game/manager/GameManager.h"
 #include "game/states/GamePlayState.h"
 #include "game/states/GameStateManager.h"
+#include "level/item/ItemController.h"
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerView.h"
+#include "level/toilet/ToiletController.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentError.h"
 #include "platform/scene/GameObject.h"
@@ -18,7 +20,10 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "sim/DumpWriter.h"
 #include "sim/HotelProbe.h"
 #include "sim/Simulation.h"
 #include "ui/joystick/Joystick.h"
@@ -123,8 +128,9 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
     EXPECT_EQ(Platform::Time::FrameCount(), 20);
 
     const Json early = sim.Dump();
-    EXPECT_THAT(Keys(early), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
-                                                  "player", "camera", "screens", "store", "analytics"));
+    EXPECT_THAT(Keys(early),
+                testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel", "player",
+                                     "camera", "entities", "items", "screens", "store", "analytics"));
     EXPECT_EQ(early["frame"], 20);
     EXPECT_EQ(early["time"], 0.3333);
     EXPECT_EQ(early["gameState"], "GamePlayState");
@@ -136,6 +142,9 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
         Json::parse(
             R"({"state": "PlayerIdleState", "position": [0.0, 0.0, 0.0], "yaw": 180.0, "carried": 0})"));
     EXPECT_EQ(early["camera"], Json::parse(R"({"position": [0.0, 0.0, 0.0], "sign": 0, "zoomedIn": false})"));
+    // Nothing registers places or spots yet: the sections are there, empty.
+    EXPECT_EQ(early["entities"], Json::array());
+    EXPECT_EQ(early["items"], Json::array());
     EXPECT_EQ(early["screens"], Json::parse(R"(["SplashScreenHudMediator"])"));
     EXPECT_EQ(early["store"]["model"], R"({"Cash":100,"Hotel":1,"InventoryTypes":[]})");
     EXPECT_EQ(early["analytics"], Json::parse(R"(["Game_Started"])"));
@@ -284,6 +293,76 @@ TEST_F(ScriptedInput, AClickOnNothingClickableIsAWarningAndTheRunGoesOn) {
     EXPECT_EQ(sim.Frame(), 30);
 }
 
+// A full-screen picture over the start scene's HUD, above everything else there.
+Platform::GameObject& CoverTheHud() {
+    Platform::GameObject& cover =
+        Platform::GameObject::Create("Cover", &Platform::FindObjectByPath("HUD")->transform());
+    cover.AddComponent<Platform::RectTransform>().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    cover.AddComponent<Platform::Image>();
+    return cover;
+}
+
+TEST_F(ScriptedInput, PressesOnACoveredTargetAreWarningsAndStillPlayedAsAFingerWould) {
+    Sim::SimOptions options = FixtureOptions(40);
+    options.input = Script(R"({ "steps": [
+        { "at": 0.2, "stick": [1, 0], "for": 0.1 },
+        { "at": 0.2, "click": "HUD/PlayButton" },
+        { "at": 0.5, "stick": [0, 1], "for": 0.1 },
+        { "at": 0.5, "click": "HUD/PlayButton" } ] })");
+    Sim::Simulation sim(options);
+    Platform::GameObject& panel = StartAndFind(sim, "HUD/JoystickPanel");
+    panel.AddComponent<PointerJournal>(&journal);
+    int clicks = 0;
+    Platform::FindObjectByPath("HUD/PlayButton")
+        ->GetComponent<Platform::Button>()
+        ->OnClick.AddListener(this, [&clicks] { ++clicks; });
+    Platform::GameObject& cover = CoverTheHud();
+    while (sim.Frame() < 24) {
+        ASSERT_TRUE(sim.Step());
+    }
+    cover.SetActive(false);
+    ASSERT_TRUE(sim.Run(nullptr));
+
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "input steps[0] at 0.200 s: a press at (270, 240) lands on "
+                                                "'HUD/Cover', not on the stick's panel 'HUD/JoystickPanel'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "input steps[1] at 0.200 s: a press at (480, 930) lands on "
+                                                "'HUD/Cover', not on the button 'HUD/PlayButton'"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u) << "the presses after the cover went land where they aim";
+    EXPECT_EQ(clicks, 2) << "a click goes to its button whatever lies over it";
+    // The first stick's press went to the cover; the second one reached the panel.
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front().frame, 30);
+}
+
+TEST_F(ScriptedInput, StepsAfterTheEndOfTheRunAreWarningsAndAStickStillHeldIsNot) {
+    Sim::SimOptions options = FixtureOptions(30);
+    options.input = Script(R"({ "steps": [
+        { "at": 0.25, "stick": [0, 1], "for": 5 },
+        { "at": 0.75, "click": "HUD/PlayButton" },
+        { "at": 2, "pointer": { "id": 1, "phase": "up" } } ] })");
+    Sim::Simulation sim(options);
+    sim.Start();
+    ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "input steps[1] at 0.750 s: the run ended at 0.500 s, before this step"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "input steps[2] at 2.000 s: the run ended at 0.500 s"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+}
+
+TEST_F(ScriptedInput, AStickBeforeTheJoystickIsSwitchedOnIsAWarning) {
+    Sim::SimOptions options = FixtureOptions(20);
+    // The play state switches the joystick on in the second frame.
+    options.input = Script(R"({ "steps": [ { "at": 0, "stick": [0, 1], "for": 0.1 },
+                                          { "at": 0.1, "stick": [0, 1], "for": 0.1 } ] })");
+    Sim::Simulation sim(options);
+    sim.Start();
+    ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "input steps[0] at 0.000 s: the joystick on 'HUD/JoystickPanel' "
+                             "is switched off, so the stick does not move"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
 TEST(SimulationContent, AStartSceneWithProblemsCannotStart) {
     SimTest::TempDir dir;
     const auto content = SimTest::CopyFixture(dir);
@@ -400,6 +479,143 @@ TEST(SimulationData, AFreshSaveGetsThePreparedModelWithTheHotel) {
               R"({"Cash":100,"Hotel":0,"InventoryTypes":[]})");
 }
 
+TEST(StoreSetting, ReadsIntegersAndStringsInQuotes) {
+    struct Case {
+        const char* text;
+        Sim::StoreSetting expected;
+    };
+    const Case cases[] = {
+        {"HotelProgress1=5", {"HotelProgress1", 5}},
+        {"Lvl=-3", {"Lvl", -3}},
+        {"Big=2147483647", {"Big", 2147483647}},
+        {"Small=-2147483648", {"Small", -2147483647 - 1}},
+        {R"(Name="Ann")", {"Name", std::string("Ann")}},
+        {R"(Title="a \"b\" = c")", {"Title", std::string(R"(a "b" = c)")}},
+        {R"(Blank="")", {"Blank", std::string()}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sim::StoreSetting::Parse(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(StoreSetting, RejectsWhatIsNeitherWithAMessage) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Tutorial0", "expected KEY=VALUE, got 'Tutorial0'"},
+        {"=1", "the key before '=' is empty"},
+        {"Name=Ann",
+         R"(the value of Name must be an integer or a string in double quotes (Name="text"), got 'Ann')"},
+        {"A=", "got ''"},
+        {"A=1.5", "got '1.5'"},
+        {"A= 1", "got ' 1'"},
+        {"A=2147483648", "the value of A lies outside the 32-bit integers"},
+        {"A=-99999999999", "outside the 32-bit integers"},
+        {R"(A="open)", "in double quotes"},
+        {R"(A="x" tail)", "in double quotes"},
+        {R"(model={"Cash":5})", "in double quotes"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Sim::StoreSetting::Parse(c.text);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_THAT(e.what(), testing::HasSubstr(c.message)) << c.text;
+        }
+    }
+}
+
+// --set and --cash: the store keys go in first, in order, then the cash into the model as the
+// game reads it, all before the start scene loads.
+TEST(SimulationData, SettingsAndCashPrepareTheSaveBeforeTheStartScene) {
+    SimTest::TempDir dir;
+    {
+        auto store = Platform::KeyValueStore::Open(Platform::DataFolder(dir.Path()));
+        store->SetInt("Tutorial0", 1);
+        store->Flush();
+    }
+    Sim::SimOptions options = FixtureOptions(3);
+    options.dataDir = dir.Path();
+    for (const char* text : {"HotelProgress1=4", R"(Name="Ann")",
+                             R"(model="{\"Hotel\":2,\"InventoryTypes\":[1]}")", "HotelProgress1=5"}) {
+        options.settings.push_back(Sim::StoreSetting::Parse(text));
+    }
+    options.cash = 1234;
+    Sim::Simulation sim(options);
+    sim.Start();
+    const Platform::KeyValueStore& store = Platform::KeyValueStore::Current();
+    EXPECT_EQ(store.GetInt("HotelProgress1"), 5) << "a later setting of a key wins";
+    EXPECT_EQ(store.GetString("Name"), "Ann");
+    EXPECT_EQ(store.GetInt("Tutorial0"), 1) << "keys not set are kept";
+    EXPECT_EQ(store.GetString("model"), R"({"Cash":1234,"Hotel":2,"InventoryTypes":[1]})");
+    ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_EQ(sim.Dump()["model"], Json::parse(R"({"Cash": 1234, "Hotel": 2, "InventoryTypes": [1]})"));
+}
+
+TEST(SimulationData, CashOnAFreshSaveKeepsTheDefaultsOfTheOtherFields) {
+    Sim::SimOptions options = FixtureOptions(1);
+    options.cash = 0;
+    Sim::Simulation sim(options);
+    sim.Start();
+    EXPECT_EQ(Platform::KeyValueStore::Current().GetString("model"),
+              R"({"Cash":0,"Hotel":1,"InventoryTypes":[]})");
+}
+
+TEST(SimulationData, ASeededProgressOpensTheGameplayScreenWhenTheHotelStarts) {
+    Sim::SimOptions options = FixtureOptions(2);
+    options.settings.push_back(Sim::StoreSetting::Parse("HotelProgress1=5"));
+    Sim::Simulation sim(options);
+    sim.Start();
+    ASSERT_TRUE(sim.Run(nullptr));
+    const Json dump = sim.Dump();
+    ASSERT_EQ(dump["gameState"], "GamePlayState");
+    EXPECT_EQ(dump["hotel"]["progress"], 5);
+    EXPECT_EQ(dump["screens"], Json::parse(R"(["SplashScreenHudMediator", "GamePlayHudMediator"])"));
+}
+
+// Dump steps: each writes the dump of the end of its frame, so a dump at t is the dump of a run
+// of t seconds.
+TEST(SimulationDumps, ADumpStepWritesTheDumpOfItsMomentAndOneAfterTheEndIsAWarning) {
+    SimTest::TempDir dir;
+    LogCapture log;
+    const auto file = [&dir](const char* name) { return (dir / name).string(); };
+    std::string sameAsARunOfAQuarter;
+    {
+        Sim::SimOptions options = FixtureOptions(15);
+        Sim::Simulation sim(options);
+        sim.Start();
+        ASSERT_TRUE(sim.Run(nullptr));
+        sameAsARunOfAQuarter = Sim::DumpWriter::Text(sim.Dump());
+    }
+    Sim::SimOptions options = FixtureOptions(30);
+    options.input = Sim::InputScript::Parse(R"({ "steps": [
+        { "at": 9, "dump": ")" + file("never.json") +
+                                                R"(" },
+        { "at": 0.25, "dump": ")" + file("quarter.json") +
+                                                R"(" },
+        { "at": 0.25, "dump": ")" + file("quarter-again.json") +
+                                                R"(" },
+        { "at": 0, "dump": ")" + file("start.json") +
+                                                R"(" } ] })",
+                                            "input.json");
+    Sim::Simulation sim(options);
+    sim.Start();
+    EXPECT_EQ(Json::parse(SimTest::ReadText(dir / "start.json"))["frame"], 0)
+        << "a dump at 0 is written at start";
+    ASSERT_TRUE(sim.Run(nullptr));
+    EXPECT_THAT(sim.WrittenDumps(),
+                testing::ElementsAre(file("start.json"), file("quarter.json"), file("quarter-again.json")));
+    EXPECT_EQ(SimTest::ReadText(dir / "quarter.json"), sameAsARunOfAQuarter);
+    EXPECT_EQ(SimTest::ReadText(dir / "quarter-again.json"), sameAsARunOfAQuarter);
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.json"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "input steps[0] at 9.000 s: the run ended at 0.500 s, before this "
+                                        "dump to " +
+                                            file("never.json")));
+}
+
 TEST(SimulationProgress, ALineEverySimulatedMinute) {
     Sim::SimOptions options = FixtureOptions(260);
     options.frameTime = 0.5;
@@ -432,6 +648,34 @@ TEST(HotelProbe, FollowsTheLiveModelAndThePlayerDuringPlay) {
             R"({"state": "PlayerIdleState", "position": [1.0, 0.0, 2.1235], "yaw": 90.0, "carried": 1})"));
     EXPECT_EQ(dump["hotel"]["progress"], 4);
     EXPECT_EQ(sim.ProgressLine(), "frame 10  time 0.2 s  state GamePlayState  cash 321");
+}
+
+TEST(HotelProbe, ListsThePlacesAndSpotsOfTheGameManagerDuringPlay) {
+    // Outlive the run: the game manager does not own what it lists.
+    // Far from the player, who would take a spot at its feet.
+    Platform::GameObject toiletObject("WC");
+    toiletObject.transform().SetPosition({20.0f, 0.0f, 0.0f});
+    Platform::GameObject& spotObject = toiletObject.AddChild(std::make_unique<Platform::GameObject>("Spot"));
+    Game::Config::ToiletConfig config;
+    config.Area = 1;
+    Game::Level::ToiletController toilet(
+        toiletObject.AddComponent<Game::Level::ToiletView>(),
+        std::make_unique<Game::Domain::ToiletModel>("Hotel1WC1", 0, Game::Domain::EntityType::WC, config, 0));
+    Game::Level::ItemController spot(spotObject.transform(), 1.0f, Game::Level::ItemType::Clean);
+
+    Sim::Simulation sim(FixtureOptions(10));
+    sim.Start();
+    ASSERT_TRUE(sim.Run(nullptr));
+    Game::GameManager& manager = *PlayState()->Manager();
+    manager.Toilets.push_back(&toilet);
+    manager.AddItem(&spot);
+    const Json dump = sim.Dump();
+    ASSERT_EQ(dump["entities"].size(), 1u);
+    EXPECT_EQ(dump["entities"][0]["id"], "Hotel1WC1");
+    EXPECT_EQ(dump["items"], Json::parse(R"([ { "type": "Clean", "area": 0, "position": [20.0, 0.0, 0.0],
+                                                "duration": 0.0, "owner": "Hotel1WC1" } ])"));
+    manager.RemoveItem(&spot);
+    manager.Toilets.clear();
 }
 
 TEST(HotelProbe, NamesClassesWithoutTheirNamespaces) {

@@ -1,5 +1,6 @@
-// hotel-sim: the game headless. It boots the start scene of a content folder on a virtual clock,
-// plays an optional input script, steps a number of frames and writes a state dump; or, with
+// hotel-sim: the game headless. It prepares the save (--set, --hotel, --cash), boots the start
+// scene of a content folder on a virtual clock, plays an optional input script (whose dump steps
+// write dumps during the run), steps a number of frames and writes a state dump; or, with
 // --check, validates the content without running it (against the levels saved in --data, when
 // given).
 //
@@ -19,6 +20,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -27,7 +29,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -41,6 +45,8 @@ struct Arguments {
     std::string data;
     bool keepData = false;
     std::optional<int> hotel;
+    std::vector<std::string> set;
+    std::optional<std::string> cash;
     std::uint32_t seed = 0;
     double dt = 1.0 / 60.0;
     std::optional<int> frames;
@@ -85,6 +91,13 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         "folder, removed at exit); with --check, the saved levels that the level tables must hold");
     app.add_flag("--keep-data", args.keepData, "keep the temporary data folder and print where it is");
     app.add_option("--hotel", args.hotel, "the hotel to start in, written into the saved model before start");
+    app.add_option("--set", args.set,
+                   "KEY=VALUE: write a key of the saved store before start; VALUE is an integer or a string "
+                   "in double quotes (KEY='\"text\"'); repeatable, a later one of the same key wins")
+        ->allow_extra_args(false)
+        ->type_name("KEY=VALUE");
+    app.add_option("--cash", args.cash, "the cash of the saved model, written before start (0 or more)")
+        ->type_name("N");
     app.add_option("--seed", args.seed, "the seed of the game's random source")->capture_default_str();
     app.add_option("--dt", args.dt, "seconds per frame")->check(CLI::Range(1e-6, 1.0))->capture_default_str();
     CLI::Option* frames =
@@ -118,6 +131,56 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         }
     }
     return std::nullopt;
+}
+
+// The --set arguments as store keys; answers an exit status when one is bad.
+std::optional<int> ReadSettings(const Arguments& args, std::vector<Sim::StoreSetting>& settings) {
+    bool ok = true;
+    for (const std::string& text : args.set) {
+        try {
+            settings.push_back(Sim::StoreSetting::Parse(text));
+        } catch (const std::invalid_argument& e) {
+            Report(std::string("--set: ") + e.what());
+            ok = false;
+        }
+    }
+    return ok ? std::nullopt : std::optional<int>(ExitBadInput);
+}
+
+// --cash: a whole number from 0 to the largest 32-bit integer.
+std::optional<int> ReadCash(const Arguments& args, std::optional<int>& cash) {
+    if (!args.cash) {
+        return std::nullopt;
+    }
+    const std::string& text = *args.cash;
+    int value = 0;
+    const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range && !text.empty() && text.front() != '-') {
+        Report("--cash: " + text + " is more than " + std::to_string(INT_MAX));
+        return ExitBadInput;
+    }
+    if (error != std::errc() || last != text.data() + text.size() || value < 0) {
+        Report("--cash: expected a whole number of 0 or more, got '" + text + "'");
+        return ExitBadInput;
+    }
+    cash = value;
+    return std::nullopt;
+}
+
+// Every dump step of the script must be able to write its file: its folder exists.
+bool DumpFoldersExist(const std::string& scriptFile, const Sim::InputScript& script) {
+    bool ok = true;
+    for (const Sim::ScriptStep& step : script.steps) {
+        if (const auto* dump = std::get_if<Sim::DumpStep>(&step.action)) {
+            const std::filesystem::path folder = std::filesystem::absolute(dump->file).parent_path();
+            if (!std::filesystem::is_directory(folder)) {
+                Report(scriptFile + ": " + step.where + ".dump: the folder " + folder.string() +
+                       " does not exist");
+                ok = false;
+            }
+        }
+    }
+    return ok;
 }
 
 int FrameCount(const Arguments& args, int& frames) {
@@ -185,6 +248,12 @@ int RunGame(const Arguments& args) {
     options.dataDir = args.data;
     options.keepData = args.keepData;
     options.hotel = args.hotel;
+    if (const std::optional<int> status = ReadCash(args, options.cash)) {
+        return *status;
+    }
+    if (const std::optional<int> status = ReadSettings(args, options.settings)) {
+        return *status;
+    }
     options.seed = args.seed;
     options.frameTime = args.dt;
     if (const int status = FrameCount(args, options.frames); status != ExitOk) {
@@ -195,6 +264,9 @@ int RunGame(const Arguments& args) {
             options.input = Sim::InputScript::Read(args.input);
         } catch (const Sim::ScriptError& e) {
             ReportAll(e.Problems());
+            return ExitBadInput;
+        }
+        if (!DumpFoldersExist(args.input, *options.input)) {
             return ExitBadInput;
         }
     }

@@ -3,12 +3,14 @@
 // --check, validates the content without running it (against the levels saved in --data, when
 // given).
 //
-// Exit status: 0 on success, 2 on bad arguments, a bad input script or bad content (one message
-// per problem on stderr), 1 on an unexpected error.
+// Exit status: 0 on success, 2 on bad arguments (a data folder that cannot be used among them), a
+// bad input script or bad content (one message per problem on stderr), 1 when saving failed
+// during the run (a warning line says so) or on an unexpected error.
 
 #include "game/RegisterGameComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/ContentError.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
 #include "sim/ContentChecker.h"
 #include "sim/DumpWriter.h"
@@ -205,6 +207,12 @@ int RunGame(const Arguments& args) {
     } catch (const Platform::ContentError& e) {
         ReportAll(e.Problems());
         return ExitBadInput;
+    } catch (const Platform::DataFolderError& e) {
+        Report(std::string("--data: ") + e.what());
+        return ExitBadInput;
+    } catch (const Platform::StoreError& e) {
+        Report(std::string("--data: ") + e.what());
+        return ExitBadInput;
     }
     if (sim.DataIsTemporary() && args.keepData) {
         Report("data folder " + sim.DataDir().string());
@@ -216,6 +224,10 @@ int RunGame(const Arguments& args) {
     }
     if (!args.dump.empty()) {
         Sim::DumpWriter::Write(sim.Dump(), args.dump);
+    }
+    if (const std::optional<std::string> warning = sim.FinishSaving()) {
+        Report("warning: " + *warning);
+        return ExitUnexpected;
     }
     return ExitOk;
 }

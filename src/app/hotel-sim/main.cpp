@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -107,8 +108,9 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         app.exit(e);
         return ExitBadInput;
     }
-    if (!args.data.empty() && std::filesystem::exists(args.data) &&
-        !std::filesystem::is_directory(args.data)) {
+    std::error_code unreachable; // a folder that cannot be looked at is named when it is used
+    if (!args.data.empty() && std::filesystem::exists(args.data, unreachable) &&
+        !std::filesystem::is_directory(args.data, unreachable)) {
         Report("--data: " + args.data + " is not a folder");
         return ExitBadInput;
     }

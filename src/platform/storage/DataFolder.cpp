@@ -55,6 +55,9 @@ std::filesystem::path FileInTheWay(const std::filesystem::path& folder) {
         if (status.type() == std::filesystem::file_type::not_found) {
             continue;
         }
+        if (error) {
+            return {}; // cannot be looked at: creating the folder names the reason
+        }
         return status.type() == std::filesystem::file_type::directory ? std::filesystem::path() : part;
     }
     return {};

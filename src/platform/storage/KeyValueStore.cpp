@@ -236,6 +236,13 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, Options options)
     }
     Disconnect();
     const std::filesystem::path aside = MoveAside(_file);
+    std::string fresh = "started a fresh store";
+    if (!readable.empty()) {
+        fresh += " with the " + std::to_string(readable.size()) +
+                 (readable.size() == 1 ? " value" : " values") + " that could still be read";
+    }
+    Log::Error("settings store " + _file.string() + " cannot be used (" + problem + "); moved it aside to " +
+               aside.string() + " and " + fresh);
     try {
         Connect();
         Load();
@@ -251,13 +258,6 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, Options options)
             SetString(entry.key, std::get<std::string>(entry.value));
         }
     }
-    std::string carried = "started a fresh store";
-    if (!readable.empty()) {
-        carried += " with the " + std::to_string(readable.size()) +
-                   (readable.size() == 1 ? " value" : " values") + " that could still be read";
-    }
-    Log::Error("settings store " + _file.string() + " is unreadable (" + problem + "); moved it aside to " +
-               aside.string() + " and " + carried);
     try {
         Flush();
     } catch (const StoreError& flushError) {

@@ -117,7 +117,7 @@ std::vector<KeyValueStore::Entry> ReadableEntries(Sqlite::Database& db) {
 // with a 32-bit integer or a text value. A file without a kv table is a store still to be made.
 std::string SchemaProblem(Sqlite::Database& db) {
     Sqlite::Statement objects(
-        db, "SELECT type, name, sql FROM sqlite_schema WHERE name = 'kv' OR tbl_name = 'kv'");
+        db, "SELECT type, name, sql FROM sqlite_schema WHERE lower(name) = 'kv' OR lower(tbl_name) = 'kv'");
     int count = 0;
     bool ours = false;
     std::string found;
@@ -354,7 +354,7 @@ void KeyValueStore::Connect() {
             Log::Warning("settings store " + _file.string() + " runs in journal mode " + mode + ", not WAL");
         }
         _db->Execute(_options.sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-        if (_db->QueryText("SELECT count(*) FROM sqlite_schema WHERE name = 'kv'") == "0") {
+        if (_db->QueryText("SELECT count(*) FROM sqlite_schema WHERE lower(name) = 'kv'") == "0") {
             _db->Execute(TableSql);
         }
         _begin = std::make_unique<Sqlite::Statement>(*_db, "BEGIN IMMEDIATE");

@@ -317,6 +317,13 @@ const DamagedStore DamagedStores[] = {
                     "('HotelLvl1', 3), ('model', 'second'), ('model', 'last')");
      },
      {{"HotelLvl1", 3}, {"model", std::string("last")}}},
+    {"TableNamedInCapitals",
+     [](const std::filesystem::path& file) {
+         RawConnection db(file);
+         db.Execute("CREATE TABLE KV (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                    "INSERT INTO KV VALUES ('HotelLvl1', 4)");
+     },
+     {{"HotelLvl1", 4}}},
     {"KvIsAView",
      [](const std::filesystem::path& file) {
          RawConnection db(file);
@@ -424,6 +431,42 @@ TEST_P(DamagedStoreTest, IsMovedAsideLoggedAndReplacedByAFreshStoreWithWhatWasRe
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStoreTest, ::testing::ValuesIn(DamagedStores),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Whatever one byte of the header is changed to, the store either opens as it is or is moved
+// aside, and then saves work: a store that opens and fails every save loses the session.
+TEST_F(KeyValueStoreTest, AnyOneHeaderByteEitherOpensOrIsMovedAsideAndSavesWork) {
+    {
+        KeyValueStore store(File());
+        store.SetString("model", R"({"Cash":250})");
+    }
+    const std::string original = ReadBytes(File());
+    for (std::size_t offset = 0; offset < 100; ++offset) {
+        for (const char byte : {'\x00', '\x03', '\xff'}) {
+            std::string bytes = original;
+            bytes[offset] = byte;
+            WriteBytes(File(), bytes);
+            const std::string where = "byte " + std::to_string(offset) + " = " + std::to_string(byte & 0xff);
+            LogCapture log;
+            try {
+                auto store = Open({.busyTimeoutMilliseconds = 0});
+                store->SetInt("saved", 1);
+                store->Flush();
+                const bool movedAside = log.Count(LogLevel::Error) > 0;
+                if (!movedAside) {
+                    EXPECT_EQ(store->GetString("model"), R"({"Cash":250})") << where;
+                }
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << where << ": " << error.what();
+            }
+            EXPECT_EQ(Open()->GetInt("saved"), 1) << where;
+            for (const auto& item : std::filesystem::directory_iterator(_folder.Path())) {
+                if (item.path() != File()) {
+                    std::filesystem::remove(item.path());
+                }
+            }
+        }
+    }
+}
 
 // A store that is ours in every way is opened as it is: nothing moves, nothing is rewritten.
 TEST_F(KeyValueStoreTest, OurStoreOpensWithoutAnyMoveAside) {

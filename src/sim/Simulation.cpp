@@ -183,21 +183,17 @@ std::optional<std::string> Simulation::FinishSaving() {
         return std::nullopt;
     }
     Platform::KeyValueStore& store = Platform::KeyValueStore::Current();
-    std::string lastError = store.FlushFailure();
     try {
         store.Flush();
     } catch (const Platform::StoreError&) {
-        lastError = store.FlushFailure(); // counted by the store
+        // Counted by the store, and told below.
     }
     const int failures = store.FailedFlushCount();
     if (failures == 0) {
         return std::nullopt;
     }
     std::string line = "saving failed " + std::to_string(failures) + (failures == 1 ? " time" : " times") +
-                       " during the run";
-    if (!lastError.empty()) {
-        line += " (" + lastError + ")";
-    }
+                       " during the run (" + store.LastFlushFailure() + ")";
     line +=
         store.HasPendingChanges() ? "; the last changes are not saved" : "; a later save wrote the changes";
     return line;

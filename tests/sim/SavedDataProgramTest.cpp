@@ -1,9 +1,11 @@
 // hotel-sim on saved data it cannot use as it is: a data folder it may not write in, a store that
-// fails to save during the run, damaged stores and saved models. Run as a user runs it.
+// fails to save during the run, damaged stores and saved models. Mostly run as a user runs it.
 
 #include "SimTestSupport.h"
+#include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/Sqlite.h"
+#include "sim/Simulation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,35 @@ TEST_F(SavedDataProgram, SavesThatFailDuringTheRunEndItWithAWarningAndStatusOne)
     const Result unlocked = Run(data, {"--frames", "1"});
     EXPECT_EQ(unlocked.status, 0) << unlocked.err;
     EXPECT_THAT(unlocked.err, Not(HasSubstr("warning")));
+}
+
+// The end of a run tells of failed saves even when a later save wrote everything.
+TEST(SimulationSaving, FinishingTellsOfEveryFailedSave) {
+    SimTest::TempDir dir;
+    Sim::SimOptions options;
+    options.contentDir = SimTest::FixtureContent();
+    options.dataDir = dir / "data";
+    Sim::Simulation sim(options);
+    sim.Start();
+    ASSERT_TRUE(sim.Step());
+    EXPECT_EQ(sim.FinishSaving(), std::nullopt);
+
+    Platform::KeyValueStore& store = Platform::KeyValueStore::Current();
+    {
+        Platform::Sqlite::Database other(store.File());
+        other.Execute("BEGIN IMMEDIATE");
+        store.SetInt("HotelLvl1", 2);
+        Platform::LogCapture quiet;
+        EXPECT_THROW(store.Flush(), Platform::StoreError);
+        other.Execute("ROLLBACK");
+    }
+    ASSERT_TRUE(sim.Step());
+    const std::optional<std::string> warning = sim.FinishSaving();
+    ASSERT_TRUE(warning.has_value());
+    EXPECT_THAT(*warning, HasSubstr("saving failed 1 time during the run"));
+    EXPECT_THAT(*warning, HasSubstr("locked"));
+    EXPECT_THAT(*warning, HasSubstr("a later save wrote the changes"));
+    EXPECT_FALSE(store.HasPendingChanges());
 }
 
 // A damaged store or saved model in the data folder is kept aside, and the game plays on from

@@ -413,6 +413,11 @@ void KeyValueStore::Disconnect() {
     _deleteAllPending = false;
 }
 
+const std::string& KeyValueStore::NoFailure() {
+    static const std::string none;
+    return none;
+}
+
 KeyValueStore::Map::iterator KeyValueStore::FindOrInsert(std::string_view key) {
     auto slot = _values.find(key);
     if (slot == _values.end()) {
@@ -534,10 +539,11 @@ void KeyValueStore::Flush() {
             }
         }
         ++_failedFlushes;
-        _flushFailure = "cannot write settings store " + _file.string() + ": " + error.what();
-        throw StoreError(_flushFailure + " (the changes are kept and written by the next flush)");
+        _failing = true;
+        _lastFlushFailure = "cannot write settings store " + _file.string() + ": " + error.what();
+        throw StoreError(_lastFlushFailure + " (the changes are kept and written by the next flush)");
     }
-    _flushFailure.clear();
+    _failing = false;
     for (const Map::iterator slot : _dirty) {
         if (std::holds_alternative<std::monostate>(slot->second.value)) {
             _values.erase(slot);

@@ -86,9 +86,11 @@ public:
     void Flush();
     bool HasPendingChanges() const;
     // How saving goes, for telling the player: the flushes that failed since the store was opened,
-    // and the error of the last flush while it failed ("" once a flush has written everything).
+    // the error of the last flush while it failed ("" once a flush has written everything), and
+    // the error of the latest flush that failed at all.
     int FailedFlushCount() const { return _failedFlushes; }
-    const std::string& FlushFailure() const { return _flushFailure; }
+    const std::string& FlushFailure() const { return _failing ? _lastFlushFailure : NoFailure(); }
+    const std::string& LastFlushFailure() const { return _lastFlushFailure; }
 
     // Every key with its value, in key order (byte order of the keys).
     std::vector<Entry> Entries() const;
@@ -112,6 +114,7 @@ private:
     };
     using Map = std::map<std::string, Slot, std::less<>>;
 
+    static const std::string& NoFailure();
     void Inspect() const;
     void Connect();
     void Load();
@@ -133,7 +136,8 @@ private:
     std::vector<Map::iterator> _dirty;
     bool _deleteAllPending = false;
     int _failedFlushes = 0;
-    std::string _flushFailure;
+    bool _failing = false;
+    std::string _lastFlushFailure;
 };
 
 } // namespace Platform

@@ -341,13 +341,6 @@ void KeyValueStore::Connect() {
     Inspect();
     try {
         _db = std::make_unique<Sqlite::Database>(_file);
-        if (_db->IsReadOnly()) {
-            // SQLite falls back to reading a file it may not write; a store that cannot save is
-            // no store.
-            Disconnect();
-            throw StoreError("cannot open settings store " + _file.string() +
-                             " for writing: the file or its folder is read-only");
-        }
         _db->SetBusyTimeout(_options.busyTimeoutMilliseconds);
         const std::string mode = _db->QueryText("PRAGMA journal_mode=WAL");
         if (mode != "wal") {

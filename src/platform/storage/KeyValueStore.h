@@ -61,8 +61,8 @@ public:
     // not exactly our table, values that are neither 32-bit integers nor text) is moved aside
     // under a dated name (with its -wal, -shm and -journal companions), reported with Log::Error,
     // and replaced by a fresh store that starts with every value of ours that could still be read
-    // from it. Other failures (the folder or the file cannot be written, another process holds a
-    // lock) throw StoreError.
+    // from it. Other failures (the folder cannot be written, another process holds a lock) throw
+    // StoreError. A file that may only be read opens, and its flushes fail.
     explicit KeyValueStore(std::filesystem::path file, Options options = {});
     // Opens settings.db in the data folder, creating the folder when missing.
     static std::unique_ptr<KeyValueStore> Open(const DataFolder& folder, Options options = {});

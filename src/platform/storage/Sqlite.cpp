@@ -50,10 +50,6 @@ bool Database::InTransaction() const {
     return sqlite3_get_autocommit(_db) == 0;
 }
 
-bool Database::IsReadOnly() const {
-    return sqlite3_db_readonly(_db, "main") == 1;
-}
-
 Statement::Statement(Database& db, const char* sql) : _db(db) {
     const int code = sqlite3_prepare_v2(db.Handle(), sql, -1, &_stmt, nullptr);
     if (code != SQLITE_OK) {

@@ -42,8 +42,6 @@ public:
     std::string QueryText(const char* sql);
     void SetBusyTimeout(int milliseconds);
     bool InTransaction() const;
-    // True when SQLite opened the file for reading only (it does so for a file it may not write).
-    bool IsReadOnly() const;
 
     sqlite3* Handle() const { return _db; }
     [[noreturn]] void Fail(int code, std::string_view what) const;

@@ -44,24 +44,33 @@ void SaveInt(const std::string& key, int value) {
 } // namespace
 
 GameModel GameModel::Load(const Config::GameConfig& config) {
-    const std::string text = Store().GetString(ModelKey, "");
+    std::string text = Store().GetString(ModelKey, "");
     Platform::Log::Info(text);
 
     GameModel model;
     model.Prepare(config);
-    if (text.empty()) {
+    std::string problem;
+    if (text.empty() && Store().HasKey(ModelKey)) {
+        // An integer where the model's text belongs: not a model, but kept like one that is.
+        text = std::to_string(Store().GetInt(ModelKey));
+        problem = "it is the number " + text + ", not a JSON object";
+    } else if (text.empty()) {
         return model;
+    } else {
+        try {
+            // Reading changes nothing when it fails, and leaves members the text lacks as prepared.
+            Platform::Json::FromJson(text, model);
+            return model;
+        } catch (const std::exception& error) {
+            problem = error.what();
+        }
     }
-    try {
-        // Reading changes nothing when it fails, and leaves members the text lacks as prepared.
-        Platform::Json::FromJson(text, model);
-    } catch (const std::exception& error) {
-        Platform::Log::Exception(error);
-        // The unreadable text stays in the store until the next save of the model overwrites it;
-        // keeping a copy aside means it is never lost.
-        Store().SetString(UnreadableModelKey, text);
-        Flush();
-    }
+    Platform::Log::Exception("the saved model cannot be read (" + problem + "); it is kept under \"" +
+                             std::string(UnreadableModelKey) + "\" and play goes on from a fresh model");
+    // The unreadable text stays in the store until the next save of the model overwrites it;
+    // keeping a copy aside means it is never lost.
+    Store().SetString(UnreadableModelKey, text);
+    Flush();
     return model;
 }
 

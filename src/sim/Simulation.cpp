@@ -295,6 +295,27 @@ double Simulation::Time() const {
     return static_cast<double>(_frame) * _options.frameTime;
 }
 
+std::optional<std::string> Simulation::FinishSaving() {
+    if (!_started || !Platform::KeyValueStore::IsInstalled()) {
+        return std::nullopt;
+    }
+    Platform::KeyValueStore& store = Platform::KeyValueStore::Current();
+    try {
+        store.Flush();
+    } catch (const Platform::StoreError&) {
+        // Counted by the store, and told below.
+    }
+    const int failures = store.FailedFlushCount();
+    if (failures == 0) {
+        return std::nullopt;
+    }
+    std::string line = "saving failed " + std::to_string(failures) + (failures == 1 ? " time" : " times") +
+                       " during the run (" + store.LastFlushFailure() + ")";
+    line +=
+        store.HasPendingChanges() ? "; the last changes are not saved" : "; a later save wrote the changes";
+    return line;
+}
+
 Json Simulation::Dump() const {
     return DumpWriter::Build(DumpHeader{_frame, Time(), _options.seed}, _probe.get());
 }

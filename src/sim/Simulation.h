@@ -100,6 +100,11 @@ public:
     // The files the dump steps wrote so far, in the order written.
     const std::vector<std::filesystem::path>& WrittenDumps() const { return _written; }
 
+    // Writes what the store still holds unwritten, then answers the warning for the end of the
+    // run when any save of the run failed (how many, the last error, whether the changes were
+    // written in the end); nothing when every save worked.
+    std::optional<std::string> FinishSaving();
+
     // The state dump of this moment.
     Json Dump() const;
     // "frame 3600  time 60.0 s  state GamePlayState  cash 250"

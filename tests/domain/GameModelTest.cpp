@@ -117,11 +117,34 @@ TEST_F(GameModelTest, MembersMissingFromTheStoredModelKeepTheirPreparedValues) {
     }
 }
 
+// A stored model as deep as this crashed every start when it was walked recursively.
+std::string DeepModel(std::size_t depth) {
+    return R"({"Cash":999,"Deep":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
 TEST_F(GameModelTest, UnreadableModelIsLoggedKeptAsideAndReplacedByAPreparedOne) {
-    const char* texts[] = {"{\"Cash\":25", "not json", "[1,2]", R"({"Cash":"lots"})",
-                           R"({"InventoryTypes":[1.5]})"};
-    for (const char* text : texts) {
-        Store().SetString("model", text);
+    struct Case {
+        Platform::KeyValueStore::Value stored;
+        std::string kept;    // what model.unreadable holds then
+        std::string problem; // what the log line says
+    };
+    const std::string deep = DeepModel(40000);
+    const Case cases[] = {
+        {std::string("{\"Cash\":25"), "{\"Cash\":25", "malformed JSON"},
+        {std::string("not json"), "not json", "malformed JSON"},
+        {std::string("[1,2]"), "[1,2]", "expected an object"},
+        {std::string(R"({"Cash":"lots"})"), R"({"Cash":"lots"})", "expected an integer"},
+        {std::string(R"({"InventoryTypes":[1.5]})"), R"({"InventoryTypes":[1.5]})", "expected an integer"},
+        {deep, deep, "40001 levels deep"},
+        {42, "42", "the number 42"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.kept.substr(0, 30);
+        if (const int* number = std::get_if<int>(&c.stored)) {
+            Store().SetInt("model", *number);
+        } else {
+            Store().SetString("model", std::get<std::string>(c.stored));
+        }
         Store().SetInt("HotelLvl1", 3);
         Store().SetInt("IsPurchasedHotel1Room2", 1);
         Store().SetString("SoundVolume", "on");
@@ -129,25 +152,27 @@ TEST_F(GameModelTest, UnreadableModelIsLoggedKeptAsideAndReplacedByAPreparedOne)
 
         LogCapture log;
         const GameModel model = GameModel::Load(Defaults(100, 1));
-        EXPECT_EQ(model.Cash, 100) << text;
-        EXPECT_EQ(model.Hotel, 1) << text;
-        EXPECT_THAT(model.InventoryTypes, IsEmpty()) << text;
-        EXPECT_EQ(log.Count(LogLevel::Exception), 1u) << text;
+        EXPECT_EQ(model.Cash, 100) << name;
+        EXPECT_EQ(model.Hotel, 1) << name;
+        EXPECT_THAT(model.InventoryTypes, IsEmpty()) << name;
+        EXPECT_EQ(log.Count(LogLevel::Exception), 1u) << name;
+        EXPECT_TRUE(log.Contains(LogLevel::Exception, c.problem)) << name;
+        EXPECT_TRUE(log.Contains(LogLevel::Exception, "model.unreadable")) << name;
 
         const Entries kept = {
             {"HotelLvl1", "3"},
             {"IsPurchasedHotel1Room2", "1"},
             {"SoundVolume", "'on'"},
-            {"model", "'" + std::string(text) + "'"},
-            {"model.unreadable", "'" + std::string(text) + "'"},
+            {"model", std::holds_alternative<int>(c.stored) ? c.kept : "'" + c.kept + "'"},
+            {"model.unreadable", "'" + c.kept + "'"},
         };
-        EXPECT_EQ(OnDisk(), kept) << text;
+        EXPECT_EQ(OnDisk(), kept) << name;
         EXPECT_EQ(model.LoadLvl(), 3) << "the hotel's level is still read";
 
         // The next save replaces the unreadable text; the copy aside stays.
         model.Save();
         EXPECT_EQ(Store().GetString("model"), R"({"Cash":100,"Hotel":1,"InventoryTypes":[]})");
-        EXPECT_EQ(Store().GetString("model.unreadable"), text);
+        EXPECT_EQ(Store().GetString("model.unreadable"), c.kept);
         Store().DeleteAll();
         Store().Flush();
     }

@@ -4,12 +4,14 @@
 // --check, validates the content without running it (against the levels saved in --data, when
 // given).
 //
-// Exit status: 0 on success, 2 on bad arguments, a bad input script or bad content (one message
-// per problem on stderr), 1 on an unexpected error.
+// Exit status: 0 on success, 2 on bad arguments (a data folder that cannot be used among them), a
+// bad input script or bad content (one message per problem on stderr), 1 when saving failed
+// during the run (a warning line says so) or on an unexpected error.
 
 #include "game/RegisterGameComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/ContentError.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
 #include "sim/ContentChecker.h"
 #include "sim/DumpWriter.h"
@@ -31,6 +33,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -118,8 +121,9 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         app.exit(e);
         return ExitBadInput;
     }
-    if (!args.data.empty() && std::filesystem::exists(args.data) &&
-        !std::filesystem::is_directory(args.data)) {
+    std::error_code unreachable; // a folder that cannot be looked at is named when it is used
+    if (!args.data.empty() && std::filesystem::exists(args.data, unreachable) &&
+        !std::filesystem::is_directory(args.data, unreachable)) {
         Report("--data: " + args.data + " is not a folder");
         return ExitBadInput;
     }
@@ -277,6 +281,12 @@ int RunGame(const Arguments& args) {
     } catch (const Platform::ContentError& e) {
         ReportAll(e.Problems());
         return ExitBadInput;
+    } catch (const Platform::DataFolderError& e) {
+        Report(std::string("--data: ") + e.what());
+        return ExitBadInput;
+    } catch (const Platform::StoreError& e) {
+        Report(std::string("--data: ") + e.what());
+        return ExitBadInput;
     }
     if (sim.DataIsTemporary() && args.keepData) {
         Report("data folder " + sim.DataDir().string());
@@ -288,6 +298,10 @@ int RunGame(const Arguments& args) {
     }
     if (!args.dump.empty()) {
         Sim::DumpWriter::Write(sim.Dump(), args.dump);
+    }
+    if (const std::optional<std::string> warning = sim.FinishSaving()) {
+        Report("warning: " + *warning);
+        return ExitUnexpected;
     }
     return ExitOk;
 }

@@ -1,5 +1,6 @@
 #include "GameHost.h"
 
+#include "SaveNotice.h"
 #include "Window.h"
 
 #include "game/RegisterGameComponents.h"
@@ -64,6 +65,7 @@ private:
     void HandleEvents();
     void FollowWindowSize();
     void StepGame(double seconds);
+    void FollowSaving();
     void Draw();
     void DrawOverlays();
     void PaceFrame(std::uint64_t frameStart);
@@ -78,6 +80,9 @@ private:
     Render::PointerBridge _input;
     Render::PauseSwitch _pause;
     std::optional<Problem> _problem;
+    // Shown on top of the game while its saves fail; the game goes on.
+    std::string _saveNotice;
+    int _failedSaves = 0;
     glm::ivec2 _pixelSize{0};
     bool _running = true;
     bool _focused = true;
@@ -182,6 +187,26 @@ void Session::StepGame(double seconds) {
     if (Platform::ContentProblems::Any()) {
         Report(Platform::ContentProblems::All(), true);
     }
+    FollowSaving();
+}
+
+void Session::FollowSaving() {
+    if (!Platform::KeyValueStore::IsInstalled()) {
+        return;
+    }
+    const Platform::KeyValueStore& store = Platform::KeyValueStore::Current();
+    if (store.FlushFailure().empty()) {
+        _saveNotice.clear();
+        return;
+    }
+    if (store.FailedFlushCount() == _failedSaves && !_saveNotice.empty()) {
+        return; // the same failure as last frame
+    }
+    _failedSaves = store.FailedFlushCount();
+    if (_saveNotice.empty()) {
+        std::cerr << "hotel: " << SaveNotice(store) << '\n';
+    }
+    _saveNotice = SaveNotice(store);
 }
 
 void Session::Draw() {
@@ -219,6 +244,19 @@ void Session::DrawOverlays() {
         }
         ImGui::End();
         return;
+    }
+    if (!_saveNotice.empty()) {
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x, 0.0f));
+        ImGui::SetNextWindowBgAlpha(0.9f);
+        ImGui::Begin("Saving failed", nullptr,
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_NoFocusOnAppearing);
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 214, 90, 255));
+        ImGui::TextWrapped("%s", _saveNotice.c_str());
+        ImGui::PopStyleColor();
+        ImGui::End();
     }
     if (_pause.Paused()) {
         ImDrawList& list = *ImGui::GetForegroundDrawList();

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -43,14 +44,45 @@ DataFolder DataFolder::FromEnvironment(const std::filesystem::path& explicitPath
     return DataFolder(Resolve(explicitPath, xdg != nullptr ? xdg : "", home));
 }
 
+namespace {
+
+// The nearest part of the path that exists and is not a folder, or empty.
+std::filesystem::path FileInTheWay(const std::filesystem::path& folder) {
+    for (std::filesystem::path part = folder; !part.empty() && part != part.parent_path();
+         part = part.parent_path()) {
+        std::error_code error;
+        const auto status = std::filesystem::status(part, error);
+        if (status.type() == std::filesystem::file_type::not_found) {
+            continue;
+        }
+        if (error) {
+            return {}; // cannot be looked at: creating the folder names the reason
+        }
+        return status.type() == std::filesystem::file_type::directory ? std::filesystem::path() : part;
+    }
+    return {};
+}
+
+} // namespace
+
 void DataFolder::Create() const {
+    if (const std::filesystem::path file = FileInTheWay(_path); !file.empty()) {
+        throw DataFolderError("cannot use the data folder " + _path.string() + ": " + file.string() +
+                              " is a file, not a folder");
+    }
     std::error_code error;
     std::filesystem::create_directories(_path, error);
     if (error) {
-        throw std::runtime_error("cannot create the data folder " + _path.string() + ": " + error.message());
+        throw DataFolderError("cannot create the data folder " + _path.string() + ": " + error.message());
     }
     if (!std::filesystem::is_directory(_path, error)) {
-        throw std::runtime_error("the data folder " + _path.string() + " is not a directory");
+        throw DataFolderError("the data folder " + _path.string() + " is not a folder");
+    }
+    // The saves are written here: a folder this process may not write in (its permissions, a
+    // read-only file system) is named now, not met as a failed save later.
+    if (access(_path.c_str(), W_OK | X_OK) != 0) {
+        throw DataFolderError("cannot write in the data folder " + _path.string() + ": " +
+                              std::generic_category().message(errno));
     }
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string_view>
 
 namespace Platform {
+
+// The data folder cannot be made or written; the message names the folder.
+class DataFolderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The folder that holds the game's saved files (the settings store, the analytics log).
 // It is resolved once and created on demand.
@@ -23,7 +30,8 @@ public:
     explicit DataFolder(std::filesystem::path path) : _path(std::move(path)) {}
 
     const std::filesystem::path& Path() const { return _path; }
-    // Creates the folder and its parents when missing; throws std::runtime_error when it cannot.
+    // Creates the folder and its parents when missing. Throws DataFolderError when it cannot, when
+    // something else stands in its place, or when this process may not write in it.
     void Create() const;
     // The path of a file in the folder, creating the folder first.
     std::filesystem::path File(std::string_view name) const;

@@ -1,5 +1,6 @@
 #include "platform/storage/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -44,3 +45,34 @@ double WidenFloat(float value) {
 }
 
 } // namespace Platform::Json::Detail
+
+namespace Platform::Json {
+
+std::size_t NestingDepth(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+} // namespace Platform::Json

@@ -266,6 +266,14 @@ void ReadRecord(const J& json, T& record, const Path* path, bool apply) {
 
 } // namespace Detail
 
+// The deepest nesting of arrays and objects that FromJson reads. Records nest a few levels; a
+// deeper text is refused before anything walks it recursively.
+inline constexpr std::size_t MaxDepth = 64;
+
+// How deep the arrays and objects of a JSON text nest (0 for a scalar); brackets inside strings
+// do not count. It reads the text once, without recursion, and does not check that it is JSON.
+std::size_t NestingDepth(std::string_view text);
+
 // The record as a JSON object, members in declaration order.
 template <Detail::Record T>
 Document ToDocument(const T& record) {
@@ -291,9 +299,13 @@ void FromDocument(const J& document, T& record) {
 }
 
 // Parses the text and reads it into the record. Throws Error, changing nothing, when the text is
-// not JSON, is not an object, or a member has the wrong type or range.
+// not JSON, nests deeper than MaxDepth, is not an object, or a member has the wrong type or range.
 template <Detail::Record T>
 void FromJson(std::string_view text, T& record) {
+    if (const std::size_t depth = NestingDepth(text); depth > MaxDepth) {
+        throw Error("the JSON nests " + std::to_string(depth) + " levels deep, more than the " +
+                    std::to_string(MaxDepth) + " it may");
+    }
     Document document;
     try {
         document = Document::parse(text.begin(), text.end());

@@ -7,22 +7,147 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <system_error>
 
 namespace Platform {
 
 namespace {
 
-// The file's content is unusable (not a database, damaged, or a table we cannot read). Such a
-// file is moved aside and replaced; every other failure is reported to the caller.
+// The file's content is unusable as our store (not a database, damaged, a table of another shape,
+// values of other kinds). Such a file is moved aside and replaced; every other failure is
+// reported to the caller. It carries the values of ours that could still be read from it, which
+// the fresh store starts with.
 class UnusableStore : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UnusableStore(const std::string& what, std::vector<KeyValueStore::Entry> readable = {})
+        : std::runtime_error(what), _readable(std::move(readable)) {}
+    const std::vector<KeyValueStore::Entry>& Readable() const { return _readable; }
+
+private:
+    std::vector<KeyValueStore::Entry> _readable;
 };
+
+// The one table of the store, exactly as every store of ours was made.
+constexpr const char* TableSql = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+std::uint32_t BigEndian(const unsigned char* bytes, int count) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = (value << 8) | bytes[i];
+    }
+    return value;
+}
+
+// What is wrong with the 100-byte database header, or "" when it is one this game can read and
+// write. SQLite opens some damaged headers and only fails later, on the first write or read of the
+// schema: a write version above 2 makes the file read-only, a newer schema format is unreadable.
+std::string HeaderProblem(const unsigned char* header) {
+    const std::uint32_t pageSize = BigEndian(header + 16, 2);
+    if (pageSize != 1 && (pageSize < 512 || pageSize > 32768 || (pageSize & (pageSize - 1)) != 0)) {
+        return "its header gives a page size of " + std::to_string(pageSize);
+    }
+    if (header[18] < 1 || header[18] > 2 || header[19] < 1 || header[19] > 2) {
+        return "its header gives file format versions " + std::to_string(header[18]) + "/" +
+               std::to_string(header[19]) + " (this game writes 1 and 2)";
+    }
+    if (header[21] != 64 || header[22] != 32 || header[23] != 32) {
+        return "its header gives payload fractions " + std::to_string(header[21]) + "/" +
+               std::to_string(header[22]) + "/" + std::to_string(header[23]) + " (must be 64/32/32)";
+    }
+    const std::uint32_t schemaFormat = BigEndian(header + 44, 4);
+    if (schemaFormat > 4) {
+        return "its header gives schema format " + std::to_string(schemaFormat) + " (this game reads 1 to 4)";
+    }
+    const std::uint32_t encoding = BigEndian(header + 56, 4);
+    if (encoding > 3) {
+        return "its header gives text encoding " + std::to_string(encoding);
+    }
+    return {};
+}
+
+bool IsOurValue(int type, std::int64_t number) {
+    return type == SQLITE_TEXT || (type == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+                                   number <= std::numeric_limits<int>::max());
+}
+
+// Every key-value pair of ours that a kv table or view of the file still yields: a text key with a
+// 32-bit integer or a text value. Where a key repeats (a table without its key appends a row per
+// save), the last row written wins. Rows after a read error are lost to this read, not to the
+// file, which is kept aside as it is.
+std::vector<KeyValueStore::Entry> ReadableEntries(Sqlite::Database& db) {
+    std::map<std::string, KeyValueStore::Value, std::less<>> values;
+    try {
+        std::unique_ptr<Sqlite::Statement> select;
+        try {
+            select = std::make_unique<Sqlite::Statement>(db, "SELECT key, value FROM kv ORDER BY rowid");
+        } catch (const Sqlite::SqliteError&) {
+            // A view or a table without rowid: in the order it gives.
+            select = std::make_unique<Sqlite::Statement>(db, "SELECT key, value FROM kv");
+        }
+        while (select->Step()) {
+            const int type = select->ColumnType(1);
+            const std::int64_t number = type == SQLITE_INTEGER ? select->ColumnInt(1) : 0;
+            if (select->ColumnType(0) != SQLITE_TEXT || !IsOurValue(type, number)) {
+                continue;
+            }
+            KeyValueStore::Value value = type == SQLITE_TEXT
+                                             ? KeyValueStore::Value(std::string(select->ColumnText(1)))
+                                             : KeyValueStore::Value(static_cast<int>(number));
+            values.insert_or_assign(std::string(select->ColumnText(0)), std::move(value));
+        }
+    } catch (const Sqlite::SqliteError&) {
+        // What was read before the error is kept.
+    }
+    std::vector<KeyValueStore::Entry> entries;
+    entries.reserve(values.size());
+    for (auto& [key, value] : values) {
+        entries.push_back({key, std::move(value)});
+    }
+    return entries;
+}
+
+// What is wrong with the kv table of a readable database, or "" when it is ours: exactly our
+// table, nothing attached to it (no view of that name, trigger or index), and every row a text key
+// with a 32-bit integer or a text value. A file without a kv table is a store still to be made.
+std::string SchemaProblem(Sqlite::Database& db) {
+    Sqlite::Statement objects(
+        db, "SELECT type, name, sql FROM sqlite_schema WHERE lower(name) = 'kv' OR lower(tbl_name) = 'kv'");
+    int count = 0;
+    bool ours = false;
+    std::string found;
+    while (objects.Step()) {
+        ++count;
+        const std::string_view type = objects.ColumnText(0);
+        ours =
+            ours || (type == "table" && objects.ColumnText(1) == "kv" && objects.ColumnText(2) == TableSql);
+        found += found.empty() ? "" : "; ";
+        found += std::string(type) + " " + std::string(objects.ColumnText(1));
+        if (objects.ColumnText(2).empty()) {
+            continue;
+        }
+        found += ": " + std::string(objects.ColumnText(2));
+    }
+    if (count == 0) {
+        return {};
+    }
+    if (count != 1 || !ours) {
+        return "its kv is not the table this game makes (" + found + ")";
+    }
+    Sqlite::Statement others(db, "SELECT count(*) FROM kv WHERE typeof(key) <> 'text' OR NOT ("
+                                 "typeof(value) = 'text' OR (typeof(value) = 'integer' AND "
+                                 "value BETWEEN -2147483648 AND 2147483647))");
+    others.Step();
+    if (const std::int64_t rows = others.ColumnInt(0); rows > 0) {
+        return std::to_string(rows) + " of its values are neither a 32-bit integer nor text";
+    }
+    return {};
+}
 
 bool IsContentFault(const Sqlite::SqliteError& error) {
     const int code = error.PrimaryCode();
@@ -100,23 +225,44 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, Options options)
                          error.message());
     }
     std::string problem;
+    std::vector<Entry> readable;
     try {
         Connect();
         Load();
         return;
     } catch (const UnusableStore& unusable) {
         problem = unusable.what();
+        readable = unusable.Readable();
     }
     Disconnect();
     const std::filesystem::path aside = MoveAside(_file);
-    Log::Error("settings store " + _file.string() + " is unreadable (" + problem + "); moved it aside to " +
-               aside.string() + " and started a fresh store");
+    std::string fresh = "started a fresh store";
+    if (!readable.empty()) {
+        fresh += " with the " + std::to_string(readable.size()) +
+                 (readable.size() == 1 ? " value" : " values") + " that could still be read";
+    }
+    Log::Error("settings store " + _file.string() + " cannot be used (" + problem + "); moved it aside to " +
+               aside.string() + " and " + fresh);
     try {
         Connect();
         Load();
     } catch (const UnusableStore& unusable) {
         Disconnect();
         throw StoreError("cannot create a fresh settings store " + _file.string() + ": " + unusable.what());
+    }
+    // The values that could still be read start the fresh store; the file aside keeps them too.
+    for (const Entry& entry : readable) {
+        if (const int* number = std::get_if<int>(&entry.value)) {
+            SetInt(entry.key, *number);
+        } else {
+            SetString(entry.key, std::get<std::string>(entry.value));
+        }
+    }
+    try {
+        Flush();
+    } catch (const StoreError& flushError) {
+        // The values stay pending here and are in the file aside; the next flush tries again.
+        Log::Error(flushError.what());
     }
 }
 
@@ -139,45 +285,55 @@ KeyValueStore::~KeyValueStore() {
 // it was found: SQLite itself would replay and delete a -wal file on closing, even next to garbage.
 void KeyValueStore::Inspect() const {
     std::error_code error;
+    const auto status = std::filesystem::status(_file, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return;
+    }
+    if (!error && status.type() != std::filesystem::file_type::regular) {
+        throw UnusableStore(status.type() == std::filesystem::file_type::directory
+                                ? "it is a folder, not a file"
+                                : "it is not a regular file");
+    }
     const auto size = std::filesystem::file_size(_file, error);
     if (error || size == 0) {
-        return; // missing, empty (a new store whose pages are still in the -wal) or not a file
+        return; // unreadable (met again by the open) or empty (a new store whose pages are in the -wal)
     }
     static constexpr char Magic[] = "SQLite format 3";
-    char header[sizeof Magic] = {};
+    unsigned char header[100] = {};
     std::ifstream in(_file, std::ios::binary);
-    in.read(header, sizeof header);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
     if (size < 512 || std::memcmp(header, Magic, sizeof Magic) != 0) {
         throw UnusableStore("not a database file");
     }
+    std::string problem = HeaderProblem(header);
+    std::unique_ptr<Sqlite::Database> db;
     try {
-        Sqlite::Database db(_file, Sqlite::Database::Mode::ReadOnly);
-        Sqlite::Statement check(db, "PRAGMA integrity_check(8)");
-        std::string report;
-        while (check.Step()) {
-            const std::string_view line = check.ColumnText(0);
-            if (line != "ok") {
-                report += report.empty() ? "" : "; ";
-                report += line;
+        db = std::make_unique<Sqlite::Database>(_file, Sqlite::Database::Mode::ReadOnly);
+        if (problem.empty()) {
+            Sqlite::Statement check(*db, "PRAGMA integrity_check(8)");
+            while (check.Step()) {
+                const std::string_view line = check.ColumnText(0);
+                if (line != "ok") {
+                    problem += problem.empty() ? "integrity check failed: " : "; ";
+                    problem += line;
+                }
             }
         }
-        if (!report.empty()) {
-            throw UnusableStore("integrity check failed: " + report);
-        }
-        Sqlite::Statement table(db, "SELECT 1 FROM sqlite_schema WHERE name = 'kv'");
-        if (table.Step()) {
-            try {
-                Sqlite::Statement probe(db, "SELECT key, value FROM kv LIMIT 0");
-            } catch (const Sqlite::SqliteError& probeError) {
-                throw UnusableStore(std::string("its kv table cannot be read: ") + probeError.what());
-            }
+        if (problem.empty()) {
+            problem = SchemaProblem(*db);
         }
     } catch (const Sqlite::SqliteError& sqliteError) {
-        if (IsContentFault(sqliteError)) {
-            throw UnusableStore(sqliteError.what());
+        // A header this game cannot use, or content SQLite cannot read, is damage; anything else
+        // (a lock, a hot journal that needs writing) is met again by the read-write open.
+        if (problem.empty() && !IsContentFault(sqliteError)) {
+            return;
         }
-        // Anything else (a lock, a hot journal that needs writing) is met again by the
-        // read-write open, which reports it.
+        if (problem.empty()) {
+            problem = sqliteError.what();
+        }
+    }
+    if (!problem.empty()) {
+        throw UnusableStore(problem, db ? ReadableEntries(*db) : std::vector<Entry>{});
     }
 }
 
@@ -191,7 +347,9 @@ void KeyValueStore::Connect() {
             Log::Warning("settings store " + _file.string() + " runs in journal mode " + mode + ", not WAL");
         }
         _db->Execute(_options.sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-        _db->Execute("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+        if (_db->QueryText("SELECT count(*) FROM sqlite_schema WHERE lower(name) = 'kv'") == "0") {
+            _db->Execute(TableSql);
+        }
         _begin = std::make_unique<Sqlite::Statement>(*_db, "BEGIN IMMEDIATE");
         _commit = std::make_unique<Sqlite::Statement>(*_db, "COMMIT");
         _upsert = std::make_unique<Sqlite::Statement>(
@@ -246,6 +404,11 @@ void KeyValueStore::Disconnect() {
     _dirty.clear();
     _values.clear();
     _deleteAllPending = false;
+}
+
+const std::string& KeyValueStore::NoFailure() {
+    static const std::string none;
+    return none;
 }
 
 KeyValueStore::Map::iterator KeyValueStore::FindOrInsert(std::string_view key) {
@@ -368,9 +531,12 @@ void KeyValueStore::Flush() {
                 // The transaction is gone either way; the changes stay pending in memory.
             }
         }
-        throw StoreError("cannot write settings store " + _file.string() + ": " + error.what() +
-                         " (the changes are kept and written by the next flush)");
+        ++_failedFlushes;
+        _failing = true;
+        _lastFlushFailure = "cannot write settings store " + _file.string() + ": " + error.what();
+        throw StoreError(_lastFlushFailure + " (the changes are kept and written by the next flush)");
     }
+    _failing = false;
     for (const Map::iterator slot : _dirty) {
         if (std::holds_alternative<std::monostate>(slot->second.value)) {
             _values.erase(slot);

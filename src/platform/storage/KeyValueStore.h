@@ -56,10 +56,13 @@ public:
 
     static constexpr std::string_view FileName = "settings.db";
 
-    // Opens the store file, creating it when missing. A file that is not a database, fails the
-    // integrity check or has no usable table is moved aside under a dated name (with its -wal,
-    // -shm and -journal companions), reported with Log::Error, and replaced by a fresh store.
-    // Other failures (the folder cannot be written, another process holds a lock) throw StoreError.
+    // Opens the store file, creating it when missing. A file that is not our store (not a
+    // database, a folder, a header this game cannot write, a failed integrity check, a kv that is
+    // not exactly our table, values that are neither 32-bit integers nor text) is moved aside
+    // under a dated name (with its -wal, -shm and -journal companions), reported with Log::Error,
+    // and replaced by a fresh store that starts with every value of ours that could still be read
+    // from it. Other failures (the folder cannot be written, another process holds a lock) throw
+    // StoreError. A file that may only be read opens, and its flushes fail.
     explicit KeyValueStore(std::filesystem::path file, Options options = {});
     // Opens settings.db in the data folder, creating the folder when missing.
     static std::unique_ptr<KeyValueStore> Open(const DataFolder& folder, Options options = {});
@@ -82,6 +85,12 @@ public:
     // throws StoreError and keeps everything pending, so a later Flush() can write it.
     void Flush();
     bool HasPendingChanges() const;
+    // How saving goes, for telling the player: the flushes that failed since the store was opened,
+    // the error of the last flush while it failed ("" once a flush has written everything), and
+    // the error of the latest flush that failed at all.
+    int FailedFlushCount() const { return _failedFlushes; }
+    const std::string& FlushFailure() const { return _failing ? _lastFlushFailure : NoFailure(); }
+    const std::string& LastFlushFailure() const { return _lastFlushFailure; }
 
     // Every key with its value, in key order (byte order of the keys).
     std::vector<Entry> Entries() const;
@@ -105,6 +114,7 @@ private:
     };
     using Map = std::map<std::string, Slot, std::less<>>;
 
+    static const std::string& NoFailure();
     void Inspect() const;
     void Connect();
     void Load();
@@ -125,6 +135,9 @@ private:
     // Slots changed since the last flush; iterators into _values stay valid until they are erased.
     std::vector<Map::iterator> _dirty;
     bool _deleteAllPending = false;
+    int _failedFlushes = 0;
+    bool _failing = false;
+    std::string _lastFlushFailure;
 };
 
 } // namespace Platform

@@ -99,6 +99,14 @@ void TutorialsHudView::ShowTutorialIndex(int index, bool isStop) {
         return;
     }
     store.SetInt(key, 1);
+    // Written at once, so a step shown once is not shown again after a crash or a kill.
+    try {
+        store.Flush();
+    } catch (const Platform::StoreError& error) {
+        // The flag stays pending and goes out with the next flush; the store keeps the failure
+        // for the window and the simulator to report.
+        Platform::Log::Error(std::string("Saving the tutorial step failed: ") + error.what());
+    }
     _dialogueTrigger.Invoke();
     if (_dialogueText != nullptr) {
         _dialogueText->SetText(_dialogueManager[static_cast<std::size_t>(index)].Text);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 
@@ -79,6 +80,20 @@ struct Image {
         for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
             for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
                 hits += Shows(pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3, colour) ? 1 : 0;
+                ++total;
+            }
+        }
+        return total > 0 ? static_cast<float>(hits) / static_cast<float>(total) : 0.0f;
+    }
+
+    // The share of pixels in a region whose every channel is below `level`.
+    float DarkShare(int level, float x0, float y0, float x1, float y1) const {
+        int hits = 0;
+        int total = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+                const unsigned char* pixel = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
+                hits += pixel[0] < level && pixel[1] < level && pixel[2] < level ? 1 : 0;
                 ++total;
             }
         }
@@ -171,6 +186,27 @@ TEST_F(WindowProgram, DefaultContentShowsTheLobbyFloorWithThePlayerInTheMiddle) 
     EXPECT_GT(image.Share(PlayerTorso, 1.0f / 3, 1.0f / 3, 2.0f / 3, 2.0f / 3), 0.005f);
     EXPECT_LT(image.Share(PlayerTorso, 0, 0, 1, 1.0f / 3), 0.001f);
     EXPECT_LT(image.Share(PlayerTorso, 0, 2.0f / 3, 1, 1), 0.001f);
+}
+
+// Another program holds the save's write lock for the whole run: the game goes on, and a notice
+// on top of it (and a line on stderr) says that the progress is not being saved.
+TEST_F(WindowProgram, FailingSavesAreToldOnTopOfTheGame) {
+    const fs::path content = fs::path(HOTEL_SOURCE_DIR) / "content";
+    ASSERT_EQ(RunOn(content, 30), 0) << Errors();
+    EXPECT_LT(Screenshot().DarkShare(70, 0, 0.03f, 1, 0.1f), 0.1f) << "a notice while saving works";
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((work / "data/settings.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int status = RunOn(content, 30);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(status, 0) << Errors();
+    EXPECT_NE(Errors().find("Your progress is not being saved"), std::string::npos) << Errors();
+    const Image image = Screenshot();
+    ASSERT_NE(image.pixels, nullptr) << "no readable PNG was written";
+    EXPECT_GT(image.DarkShare(70, 0, 0.03f, 1, 0.1f), 0.5f) << "no notice across the top";
+    EXPECT_LT(image.DarkShare(70, 0, 0.2f, 1, 1), 0.1f) << "the game is not shown under the notice";
 }
 
 TEST_F(WindowProgram, ScreenshotsAreTheSameEveryRun) {

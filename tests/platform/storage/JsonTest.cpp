@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -180,6 +181,53 @@ TEST(Json, BadTextThrowsNamingTheMemberAndChangesNothing) {
         Everything untouched;
         untouched.Levels = {3};
         EXPECT_EQ(value, untouched) << c.text;
+    }
+}
+
+std::string Nested(std::size_t depth, const std::string& inner = "1") {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) {
+        text += R"({"a":)";
+    }
+    return text + inner + std::string(depth, '}');
+}
+
+// Depth is bounded before anything walks the text recursively: texts of any depth are refused
+// with the depth named, and brackets inside strings do not count.
+TEST(Json, TextsNestedDeeperThanTheLimitAreRefusedBeforeParsing) {
+    struct Case {
+        std::string text;
+        std::size_t depth;
+        bool read;
+    };
+    const Case cases[] = {
+        {"5", 0, false},
+        {R"({"Cash":1,"Name":"[[[{{{"})", 1, true},
+        {R"({"Cash":1,"Name":"\"[[["})", 1, true},
+        {R"({"Cash":2,"Extra":)" + Nested(Json::MaxDepth - 1) + "}", Json::MaxDepth, true},
+        {R"({"Cash":3,"Extra":)" + Nested(Json::MaxDepth) + "}", Json::MaxDepth + 1, false},
+        {std::string(100000, '['), 100000, false},
+        {R"({"Cash":4,"InventoryTypes":)" + std::string(50000, '[') + std::string(50000, ']') + "}", 50001,
+         false},
+        {Nested(30000, R"({"Cash":5})"), 30001, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Json::NestingDepth(c.text), c.depth) << c.text.substr(0, 40);
+        SavedModel model{7, 1, {}};
+        if (c.read) {
+            EXPECT_NO_THROW(Json::FromJson(c.text, model)) << c.text.substr(0, 40);
+            continue;
+        }
+        if (c.depth <= Json::MaxDepth) {
+            continue;
+        }
+        try {
+            Json::FromJson(c.text, model);
+            ADD_FAILURE() << "accepted " << c.text.substr(0, 40);
+        } catch (const Json::Error& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(std::to_string(c.depth) + " levels deep"));
+        }
+        EXPECT_EQ(model, (SavedModel{7, 1, {}}));
     }
 }
 

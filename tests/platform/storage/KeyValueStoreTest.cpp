@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <regex>
@@ -184,25 +185,6 @@ TEST_F(KeyValueStoreTest, ClosingWritesWhatIsStillPending) {
     EXPECT_EQ(Open()->GetInt("unsaved"), 4);
 }
 
-// Rows of another kind (written by another tool) read as missing, stay in the file untouched by
-// other flushes, and go only when deleted.
-TEST_F(KeyValueStoreTest, ValuesItCannotHoldReadAsMissingAndAreKept) {
-    Open();
-    RawConnection(File()).Execute(
-        "INSERT INTO kv VALUES ('real', 1.5), ('wide', 5000000000), ('blob', x'00')");
-    LogCapture log;
-    auto store = Open();
-    EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
-    EXPECT_FALSE(store->HasKey("wide"));
-    EXPECT_EQ(store->GetInt("wide", -1), -1);
-    EXPECT_TRUE(store->Entries().empty());
-    store->SetInt("other", 1);
-    store->DeleteKey("real");
-    store->Flush();
-    EXPECT_EQ(RawConnection(File()).Text("SELECT group_concat(key) FROM (SELECT key FROM kv ORDER BY key)"),
-              "blob,other,wide");
-}
-
 TEST_F(KeyValueStoreTest, RunsInWalModeWithTheChosenSynchronousMode) {
     EXPECT_EQ(Open()->CurrentSync(), KeyValueStore::Sync::Normal);
     EXPECT_EQ(RawConnection(File()).Text("PRAGMA journal_mode"), "wal");
@@ -243,10 +225,17 @@ TEST_F(KeyValueStoreTest, FailedFlushThrowsAndKeepsThePendingChanges) {
     EXPECT_EQ(Describe(store->Entries()), Describe({{"kept", 3}}));
 }
 
+using Entries = std::vector<KeyValueStore::Entry>;
+
 struct DamagedStore {
     const char* name;
     // Leaves a damaged store (and maybe companions) at the path.
     void (*make)(const std::filesystem::path& file);
+    // The values of ours that can still be read from it: the fresh store starts with them.
+    Entries readable;
+    // Reading stops at the damage: the fresh store starts with those of `readable` (each with its
+    // value) that come before it, maybe none.
+    bool partly = false;
 };
 
 std::string Garbage(size_t size, unsigned seed) {
@@ -258,49 +247,151 @@ std::string Garbage(size_t size, unsigned seed) {
     return bytes;
 }
 
+// A store of ours with two values, then header bytes overwritten.
+void OursWithHeaderBytes(const std::filesystem::path& file, std::size_t offset, const std::string& bytes) {
+    {
+        KeyValueStore store(file);
+        store.SetString("model", R"({"Cash":250})");
+        store.SetInt("HotelLvl1", 3);
+    }
+    std::string content = ReadBytes(file);
+    content.replace(offset, bytes.size(), bytes);
+    WriteBytes(file, content);
+}
+
+Entries ManyKeys() {
+    Entries entries;
+    for (int i = 0; i < 400; ++i) {
+        entries.push_back({"key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26))});
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    return entries;
+}
+
+const Entries OurTwo = {{"HotelLvl1", 3}, {"model", std::string(R"({"Cash":250})")}};
+
 const DamagedStore DamagedStores[] = {
-    {"GarbageBytes", [](const std::filesystem::path& file) { WriteBytes(file, Garbage(8192, 1)); }},
+    {"GarbageBytes", [](const std::filesystem::path& file) { WriteBytes(file, Garbage(8192, 1)); }, {}},
     {"GarbageWithCompanions",
      [](const std::filesystem::path& file) {
          WriteBytes(file, Garbage(4096, 2));
          WriteBytes(file.string() + "-wal", Garbage(1000, 3));
          WriteBytes(file.string() + "-shm", Garbage(32768, 4));
-     }},
+     },
+     {}},
     {"TruncatedDatabase",
      [](const std::filesystem::path& file) {
          {
              KeyValueStore store(file);
-             for (int i = 0; i < 400; ++i) {
-                 store.SetString("key" + std::to_string(i),
-                                 std::string(200, static_cast<char>('a' + i % 26)));
+             for (const auto& entry : ManyKeys()) {
+                 store.SetString(entry.key, std::get<std::string>(entry.value));
              }
              store.Flush();
          }
          std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-     }},
+     },
+     ManyKeys(), true},
+    // SQLite opens these and fails later: on every write, or on the first read of the schema.
+    {"WriteVersionAboveTwo", [](const std::filesystem::path& file) { OursWithHeaderBytes(file, 18, "\x03"); },
+     OurTwo},
+    {"ReadVersionAboveTwo",
+     [](const std::filesystem::path& file) { OursWithHeaderBytes(file, 19, "\x03"); },
+     {}},
+    {"NewerSchemaFormat",
+     [](const std::filesystem::path& file) { OursWithHeaderBytes(file, 44, std::string("\0\0\0\x05", 4)); },
+     {}},
+    {"PageSizeNotAPowerOfTwo",
+     [](const std::filesystem::path& file) { OursWithHeaderBytes(file, 16, std::string("\x03\xe8", 2)); },
+     {}},
     {"ForeignTable",
      [](const std::filesystem::path& file) {
          RawConnection db(file);
          db.Execute("CREATE TABLE kv (name TEXT, payload BLOB); INSERT INTO kv VALUES ('x', x'00')");
-     }},
+     },
+     {}},
+    // Every save appended a row; the last one of a key is its value.
+    {"TableWithoutItsKey",
+     [](const std::filesystem::path& file) {
+         RawConnection db(file);
+         db.Execute("CREATE TABLE kv (key TEXT, value); INSERT INTO kv VALUES ('model', 'first'), "
+                    "('HotelLvl1', 3), ('model', 'second'), ('model', 'last')");
+     },
+     {{"HotelLvl1", 3}, {"model", std::string("last")}}},
+    {"TableNamedInCapitals",
+     [](const std::filesystem::path& file) {
+         RawConnection db(file);
+         db.Execute("CREATE TABLE KV (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                    "INSERT INTO KV VALUES ('HotelLvl1', 4)");
+     },
+     {{"HotelLvl1", 4}}},
+    {"KvIsAView",
+     [](const std::filesystem::path& file) {
+         RawConnection db(file);
+         db.Execute(
+             "CREATE TABLE data (k TEXT, v); INSERT INTO data VALUES ('SoundVolume', 1), ('model', '{}');"
+             "CREATE VIEW kv AS SELECT k AS key, v AS value FROM data");
+     },
+     {{"SoundVolume", 1}, {"model", std::string("{}")}}},
+    {"TriggerOnTheTable",
+     [](const std::filesystem::path& file) {
+         RawConnection db(file);
+         db.Execute("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                    "INSERT INTO kv VALUES ('Tutorial0', 1);"
+                    "CREATE TRIGGER eat AFTER INSERT ON kv BEGIN DELETE FROM kv; END");
+     },
+     {{"Tutorial0", 1}}},
+    // A model as a blob or a real, an integer wider than 32 bits, a null: not ours.
+    {"ValuesOfOtherKinds",
+     [](const std::filesystem::path& file) {
+         KeyValueStore(file).Flush();
+         RawConnection(file).Execute("INSERT INTO kv VALUES ('model', x'7b7d'), ('real', 1.5), "
+                                     "('wide', 5000000000), ('null', NULL), ('kept', 7), ('text', 't')");
+     },
+     {{"kept", 7}, {"text", std::string("t")}}},
+    {"FolderInItsPlace",
+     [](const std::filesystem::path& file) {
+         std::filesystem::create_directory(file);
+         WriteBytes(file / "inside.txt", "kept");
+     },
+     {}},
 };
+
+// What stands at a path: a file's bytes, or a folder's files with their bytes.
+std::string Snapshot(const std::filesystem::path& path) {
+    if (!std::filesystem::is_directory(path)) {
+        return ReadBytes(path);
+    }
+    std::string listing = "folder:";
+    for (const auto& item : std::filesystem::directory_iterator(path)) {
+        listing += item.path().filename().string() + "=" + ReadBytes(item.path()) + ";";
+    }
+    return listing;
+}
 
 class DamagedStoreTest : public KeyValueStoreTest, public ::testing::WithParamInterface<DamagedStore> {};
 
-TEST_P(DamagedStoreTest, IsMovedAsideLoggedAndReplacedByAFreshStore) {
+TEST_P(DamagedStoreTest, IsMovedAsideLoggedAndReplacedByAFreshStoreWithWhatWasReadable) {
     GetParam().make(File());
     std::map<std::string, std::string> before;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         if (std::filesystem::exists(File().string() + suffix)) {
-            before[suffix] = ReadBytes(File().string() + suffix);
+            before[suffix] = Snapshot(File().string() + suffix);
         }
     }
     ASSERT_TRUE(before.count(""));
 
     LogCapture log;
+    Entries started;
     {
         auto store = Open();
-        EXPECT_TRUE(store->Entries().empty());
+        started = store->Entries();
+        if (GetParam().partly) {
+            for (const auto& entry : started) {
+                EXPECT_THAT(GetParam().readable, ::testing::Contains(entry)) << entry.key;
+            }
+        } else {
+            EXPECT_EQ(Describe(started), Describe(GetParam().readable));
+        }
         store->SetInt("fresh", 1);
         store->Flush();
     }
@@ -326,17 +417,72 @@ TEST_P(DamagedStoreTest, IsMovedAsideLoggedAndReplacedByAFreshStore) {
     EXPECT_THAT(message, ::testing::HasSubstr(File().string()));
     EXPECT_THAT(message, ::testing::HasSubstr(main.string()));
     for (const auto& [suffix, bytes] : before) {
-        EXPECT_TRUE(ReadBytes(main.string() + suffix) == bytes) << "'" << suffix << "' changed";
+        EXPECT_TRUE(Snapshot(main.string() + suffix) == bytes) << "'" << suffix << "' changed";
     }
 
     LogCapture quiet;
     auto store = Open();
-    EXPECT_EQ(Describe(store->Entries()), Describe({{"fresh", 1}}));
+    started.push_back({"fresh", 1});
+    std::sort(started.begin(), started.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    EXPECT_EQ(Describe(store->Entries()), Describe(started))
+        << "the values read were written to the fresh store";
     EXPECT_EQ(quiet.Count(LogLevel::Error), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStoreTest, ::testing::ValuesIn(DamagedStores),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Whatever one byte of the header is changed to, the store either opens as it is or is moved
+// aside, and then saves work: a store that opens and fails every save loses the session.
+TEST_F(KeyValueStoreTest, AnyOneHeaderByteEitherOpensOrIsMovedAsideAndSavesWork) {
+    {
+        KeyValueStore store(File());
+        store.SetString("model", R"({"Cash":250})");
+    }
+    const std::string original = ReadBytes(File());
+    for (std::size_t offset = 0; offset < 100; ++offset) {
+        for (const char byte : {'\x00', '\x03', '\xff'}) {
+            std::string bytes = original;
+            bytes[offset] = byte;
+            WriteBytes(File(), bytes);
+            const std::string where = "byte " + std::to_string(offset) + " = " + std::to_string(byte & 0xff);
+            LogCapture log;
+            try {
+                auto store = Open({.busyTimeoutMilliseconds = 0});
+                store->SetInt("saved", 1);
+                store->Flush();
+                const bool movedAside = log.Count(LogLevel::Error) > 0;
+                if (!movedAside) {
+                    EXPECT_EQ(store->GetString("model"), R"({"Cash":250})") << where;
+                }
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << where << ": " << error.what();
+            }
+            EXPECT_EQ(Open()->GetInt("saved"), 1) << where;
+            for (const auto& item : std::filesystem::directory_iterator(_folder.Path())) {
+                if (item.path() != File()) {
+                    std::filesystem::remove(item.path());
+                }
+            }
+        }
+    }
+}
+
+// A store that is ours in every way is opened as it is: nothing moves, nothing is rewritten.
+TEST_F(KeyValueStoreTest, OurStoreOpensWithoutAnyMoveAside) {
+    {
+        auto store = Open();
+        store->SetString("model", "{}");
+        store->SetInt("HotelLvl1", 2);
+    }
+    LogCapture log;
+    EXPECT_EQ(Describe(Open()->Entries()), Describe({{"HotelLvl1", 2}, {"model", std::string("{}")}}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    for (const auto& item : std::filesystem::directory_iterator(_folder.Path())) {
+        EXPECT_EQ(item.path().filename().string().find(".corrupt-"), std::string::npos) << item.path();
+    }
+}
 
 TEST_F(KeyValueStoreTest, EveryDamagedStoreGetsItsOwnAsideName) {
     LogCapture log;
@@ -354,10 +500,10 @@ TEST_F(KeyValueStoreTest, EveryDamagedStoreGetsItsOwnAsideName) {
 
 // A store that cannot be opened for a reason outside the file is not moved aside.
 TEST_F(KeyValueStoreTest, OpenFailureThatIsNotDamageThrowsAndMovesNothing) {
-    std::filesystem::create_directory(File());
+    WriteBytes(_folder / "file", "not a folder");
     LogCapture log;
-    EXPECT_THROW(Open(), StoreError);
-    EXPECT_TRUE(std::filesystem::is_directory(File()));
+    EXPECT_THROW(KeyValueStore(_folder / "file/settings.db"), StoreError);
+    EXPECT_EQ(ReadBytes(_folder / "file"), "not a folder");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(_folder.Path()), {}), 1);
 }
 

@@ -113,8 +113,11 @@ TEST_F(TutorialsHudViewTest, ShowsAStepOnceAndItsOkButtonClosesIt) {
 
 TEST_F(TutorialsHudViewTest, AShownStepStaysShownAcrossRestarts) {
     overlay.ShowTutorialIndex(0, false);
+    // On the disk at once, so a kill right after the step does not show it again.
+    EXPECT_FALSE(Platform::KeyValueStore::Current().HasPendingChanges());
+    EXPECT_EQ(Platform::KeyValueStore(Platform::KeyValueStore::Current().File()).GetInt("Tutorial0"), 1);
     overlay.OkButtonHideTutorial();
-    Platform::KeyValueStore::Uninstall(); // closing the store writes what is pending
+    Platform::KeyValueStore::Uninstall();
     OpenStore();
 
     overlay.ShowTutorialIndex(0, false);

@@ -83,6 +83,22 @@ TEST_F(ObservableTest, ObserversMayChangeTheListDuringANotification) {
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "c1", "c2", "b2"}));
 }
 
+TEST_F(ObservableTest, ObserversAddedAfterAClearDuringANotificationWaitForTheNextOne) {
+    model.AddObserver(&a);
+    model.AddObserver(&b);
+    a.onChanged = [this] {
+        a.onChanged = nullptr;
+        model.Clear();
+        model.AddObserver(&c);
+        model.AddObserver(&b);
+    };
+    Change(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+    EXPECT_EQ(model.ObserversCount(), 2);
+    Change(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "c2", "b2"}));
+}
+
 TEST_F(ObservableTest, ACopyOfAModelHasNoObservers) {
     model.AddObserver(&a);
     model.Value = 5;

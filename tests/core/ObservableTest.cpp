@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,37 @@ TEST_F(ObservableTest, ACopyOfAModelHasNoObservers) {
     EXPECT_TRUE(log.empty());
     copy = model;
     EXPECT_EQ(model.ObserversCount(), 1);
+}
+
+TEST(ModelRef, ReadsNullOnceItsModelIsDestroyed) {
+    auto model = std::make_unique<CountModel>();
+    Core::ModelRef<CountModel> a(model.get());
+    Core::ModelRef<CountModel> b(model.get());
+    Core::ModelRef<CountModel> c = b;
+    {
+        Core::ModelRef<CountModel> leaves(model.get()); // unlinks itself from the middle of the list
+    }
+    EXPECT_EQ(c.Get(), model.get());
+    b = nullptr;
+    model.reset();
+    EXPECT_FALSE(a);
+    EXPECT_EQ(a.Get(), nullptr);
+    EXPECT_EQ(b.Get(), nullptr);
+    EXPECT_EQ(c.Get(), nullptr);
+}
+
+TEST(ModelRef, ReferencesStayWithTheModelTheyWereGiven) {
+    CountModel original;
+    Core::ModelRef<CountModel> toOriginal(&original);
+    {
+        auto copy = std::make_unique<CountModel>(original);
+        Core::ModelRef<CountModel> toCopy(copy.get());
+        *copy = original;
+        original = *copy;
+        copy.reset();
+        EXPECT_EQ(toCopy.Get(), nullptr);
+    }
+    EXPECT_EQ(toOriginal.Get(), &original) << "neither copying nor assigning moves references";
 }
 
 } // namespace

@@ -106,7 +106,8 @@ private:
         ++_switches;
         _state = state;
         _ownedState = std::move(owned);
-        if (_isSendLogs) {
+        // The name is composed only for a line that is written: a switch costs no demangling.
+        if (_isSendLogs && Log::IsInfoWritten()) {
             Log::Info("Change state " + TypeName(typeid(*state)));
         }
         state->Initialize();

@@ -56,7 +56,7 @@ class RunningState : public QuietState {};
 
 class StateSwitchCostTest : public ::testing::Test {
 protected:
-    StateSwitchCostTest() {
+    void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
         GTEST_SKIP() << "allocations are counted in the plain build";
 #endif

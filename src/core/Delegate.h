@@ -74,11 +74,14 @@ class Delegate;
 //   Delegate<void(int)>::Bind<&FreeFunction>()
 //   Delegate<void()>::BindLambda(this, [this] { ... })   // rare: when no method fits
 //
-// A bound method must not be virtual. The identity is the pointer to member as written, so
-// &Base::OnTick and &Derived::OnTick (its override) would be two callbacks although both call the
-// same function, and a Remove through one would miss an Add through the other. Bind therefore
-// ends the program when given a virtual method; a virtual hook is reached through a non-virtual
-// handler of the class that declares it, which calls the hook.
+// The rule for handlers: bound through the class that declares them, and not virtual. The
+// identity is the pointer to member, so &Base::OnTick and &Derived::OnTick (an override) would be
+// two callbacks although both call the same function, and a Remove through one would miss an Add
+// through the other. Bind therefore ends the program when given a virtual method (the check costs
+// one bit test, folded away for the constant pointer); a virtual hook is reached through a
+// non-virtual handler of the declaring class that calls it. A non-virtual method has one pointer
+// however it is spelt (&Derived::OnTick of an inherited OnTick is &Base::OnTick), as long as the
+// pointer is not cast to another class.
 template <class R, class... Args>
 class Delegate<R(Args...)> {
 public:

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace Core {
@@ -29,6 +31,35 @@ HOTEL_CORE_MEMBER_FUNCTION(const&, const C)
 
 #undef HOTEL_CORE_MEMBER_FUNCTION
 
+// Whether a pointer to member function names a virtual function. Standard C++ cannot tell, and
+// no compiler we use can tell in a constant expression, so this reads the pointer's bits as the
+// Itanium C++ ABI lays them out: a pointer to a virtual function holds 1 + its vtable offset,
+// one to a non-virtual function its (even) address; the ARM variant flags virtual ones in the
+// low bit of the this-adjustment instead. For a constant pointer the test folds away.
+template <class M>
+bool IsVirtualMember(M method) noexcept {
+#if defined(__GXX_ABI_VERSION)
+    struct Words {
+        std::ptrdiff_t pointer;
+        std::ptrdiff_t adjustment;
+    };
+    static_assert(sizeof(M) == sizeof(Words), "a member function pointer of the Itanium C++ ABI");
+    Words words;
+    std::memcpy(&words, &method, sizeof words);
+#if defined(__arm__) || defined(__aarch64__)
+    return (words.adjustment & 1) != 0;
+#else
+    return (words.pointer & 1) != 0;
+#endif
+#else
+    static_cast<void>(method);
+    return false;
+#endif
+}
+
+// Ends the program: a delegate was bound to a virtual handler (methodType names its type).
+[[noreturn]] void RefuseVirtualHandler(const std::type_info& methodType) noexcept;
+
 } // namespace Detail
 
 template <class Signature>
@@ -42,19 +73,31 @@ class Delegate;
 //   Delegate<void()>::Bind<&RoomState::OnTick>(this)
 //   Delegate<void(int)>::Bind<&FreeFunction>()
 //   Delegate<void()>::BindLambda(this, [this] { ... })   // rare: when no method fits
+//
+// The rule for handlers: bound through the class that declares them, and not virtual. The
+// identity is the pointer to member, so &Base::OnTick and &Derived::OnTick (an override) would be
+// two callbacks although both call the same function, and a Remove through one would miss an Add
+// through the other. Bind therefore ends the program when given a virtual method (the check costs
+// one bit test, folded away for the constant pointer); a virtual hook is reached through a
+// non-virtual handler of the declaring class that calls it. A non-virtual method has one pointer
+// however it is spelt (&Derived::OnTick of an inherited OnTick is &Base::OnTick), as long as the
+// pointer is not cast to another class.
 template <class R, class... Args>
 class Delegate<R(Args...)> {
 public:
     constexpr Delegate() noexcept = default;
     constexpr Delegate(std::nullptr_t) noexcept {}
 
-    // A method of an object. The object must outlive every call of the delegate.
+    // A non-virtual method of an object. The object must outlive every call of the delegate.
     template <auto Method>
     requires std::is_member_function_pointer_v<decltype(Method)>
     static Delegate Bind(typename Detail::MemberFunction<decltype(Method)>::Object* object) noexcept {
         using Object = typename Detail::MemberFunction<decltype(Method)>::Object;
         static_assert(std::is_invocable_r_v<R, decltype(Method), Object*, Args...>,
                       "the method cannot be called with the delegate's arguments");
+        if (Detail::IsVirtualMember(Method)) {
+            Detail::RefuseVirtualHandler(typeid(decltype(Method)));
+        }
         Delegate d;
         d._key = object;
         d._stub = &MethodStub<Object, Method>;

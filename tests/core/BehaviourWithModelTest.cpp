@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -89,6 +91,34 @@ TEST_F(BehaviourWithModelTest, DestructionReleasesOnceAndUnbinds) {
     EXPECT_EQ(model.ObserversCount(), 0);
     Change(5); // would reach the destroyed view if it were still registered
     EXPECT_EQ(journal.size(), 2u);
+}
+
+// The model goes first, as when a controller ends before the scene that shows it unloads.
+TEST_F(BehaviourWithModelTest, AViewThatOutlivesItsModelForgetsIt) {
+    engine.Step();
+    auto first = std::make_unique<CountModel>();
+    view.SetModel(first.get());
+    first.reset();
+    EXPECT_EQ(view.Model(), nullptr);
+
+    journal.clear();
+    view.SetModel(&model); // must not unbind from the freed model
+    EXPECT_THAT(journal, ElementsAre("apply 0", "changed 0"));
+    auto second = std::make_unique<CountModel>();
+    view.SetModel(second.get());
+    second.reset();
+    Platform::GameObject::Destroy(object); // must not unbind from the freed model either
+    engine.Step();
+    EXPECT_EQ(model.ObserversCount(), 0);
+}
+
+TEST_F(BehaviourWithModelTest, AModelThatEndsBeforeTheViewStartsIsNotDrawn) {
+    auto early = std::make_unique<CountModel>();
+    view.SetModel(early.get());
+    early.reset();
+    engine.Step();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(view.Model(), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -154,6 +156,16 @@ TEST(Injector, FillsMembersFromTheContextOnEveryCall) {
     injector.Inject(plain);
     EXPECT_EQ(plain.value, 3);
 }
+
+template <class T>
+concept Injects = requires(const Injector& injector, T& value) {
+    injector.Inject(value);
+};
+
+// A pointer has no injected members of its own: injecting one would silently do nothing.
+static_assert(Injects<Consumer> && Injects<Plain> && Injects<Service>);
+static_assert(!Injects<Consumer*> && !Injects<Consumer* const> && !Injects<Plain*>);
+static_assert(!Injects<std::unique_ptr<Consumer>> && !Injects<std::shared_ptr<Service>>);
 
 TEST(Injector, AMissingTypeFailsAfterTheMembersBeforeIt) {
     Context context;

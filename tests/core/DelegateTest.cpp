@@ -16,8 +16,10 @@ struct Counter {
     int Twice(int value) const { return 2 * value; }
 };
 
+// A virtual hook reached through a non-virtual handler, as handlers must be.
 struct Base {
     virtual ~Base() = default;
+    int OnName() const { return Name(); }
     virtual int Name() const { return 1; }
 };
 struct Derived : Base {
@@ -65,11 +67,21 @@ TEST(Delegate, CallsWithArgumentsAndResults) {
     EXPECT_TRUE(CountingLambda(&c));
 }
 
-TEST(Delegate, VirtualMethodsDispatchOnTheObject) {
+TEST(Delegate, AHandlerBoundFromBaseAndDerivedCodeIsOneCallback) {
     Derived d;
-    const auto name = Delegate<int()>::Bind<&Base::Name>(&d);
-    EXPECT_EQ(name(), 2);
-    EXPECT_EQ(name.Target(), static_cast<const Base*>(&d));
+    const auto fromBase = Delegate<int()>::Bind<&Base::OnName>(&d);
+    const auto fromDerived = Delegate<int()>::Bind<&Derived::OnName>(&d);
+    EXPECT_EQ(fromBase, fromDerived);
+    EXPECT_EQ(fromBase(), 2) << "the hook dispatches on the object";
+    EXPECT_EQ(fromBase.Target(), static_cast<const Base*>(&d));
+}
+
+// &Base::Name and &Derived::Name would be two callbacks calling one function, so that a Remove
+// through the one would miss an Add through the other: neither may be bound.
+TEST(DelegateDeathTest, AVirtualHandlerIsRefused) {
+    Derived d;
+    EXPECT_DEATH(Delegate<int()>::Bind<&Base::Name>(&d), "virtual method");
+    EXPECT_DEATH(Delegate<int()>::Bind<&Derived::Name>(&d), "virtual method");
 }
 
 } // namespace

@@ -50,6 +50,22 @@ TEST_F(EventTest, ARaiseCallsTheSubscribersItBeganWith) {
     EXPECT_EQ(calls, (std::vector<std::string>{"A1", "B1", "A2", "C2"}));
 }
 
+TEST_F(EventTest, SubscriptionsAfterARemoveAllDuringARaiseWaitForTheNextRaise) {
+    event.Add(a.Callback());
+    event.Add(b.Callback());
+    a.onCall = [this] {
+        a.onCall = nullptr;
+        event.RemoveAll();
+        event.Add(c.Callback());
+        event.Add(a.Callback());
+    };
+    event.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A1", "B1"}))
+        << "the raise keeps the subscribers it began with";
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A1", "B1", "C2", "A2"}));
+}
+
 TEST_F(EventTest, DuplicateSubscriptionsAreCalledEachAndRemovedOneAtATime) {
     event.Add(a.Callback());
     event.Add(b.Callback());

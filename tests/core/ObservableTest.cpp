@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,22 @@ TEST_F(ObservableTest, ObserversMayChangeTheListDuringANotification) {
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "c1", "c2", "b2"}));
 }
 
+TEST_F(ObservableTest, ObserversAddedAfterAClearDuringANotificationWaitForTheNextOne) {
+    model.AddObserver(&a);
+    model.AddObserver(&b);
+    a.onChanged = [this] {
+        a.onChanged = nullptr;
+        model.Clear();
+        model.AddObserver(&c);
+        model.AddObserver(&b);
+    };
+    Change(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+    EXPECT_EQ(model.ObserversCount(), 2);
+    Change(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "c2", "b2"}));
+}
+
 TEST_F(ObservableTest, ACopyOfAModelHasNoObservers) {
     model.AddObserver(&a);
     model.Value = 5;
@@ -93,6 +110,37 @@ TEST_F(ObservableTest, ACopyOfAModelHasNoObservers) {
     EXPECT_TRUE(log.empty());
     copy = model;
     EXPECT_EQ(model.ObserversCount(), 1);
+}
+
+TEST(ModelRef, ReadsNullOnceItsModelIsDestroyed) {
+    auto model = std::make_unique<CountModel>();
+    Core::ModelRef<CountModel> a(model.get());
+    Core::ModelRef<CountModel> b(model.get());
+    Core::ModelRef<CountModel> c = b;
+    {
+        Core::ModelRef<CountModel> leaves(model.get()); // unlinks itself from the middle of the list
+    }
+    EXPECT_EQ(c.Get(), model.get());
+    b = nullptr;
+    model.reset();
+    EXPECT_FALSE(a);
+    EXPECT_EQ(a.Get(), nullptr);
+    EXPECT_EQ(b.Get(), nullptr);
+    EXPECT_EQ(c.Get(), nullptr);
+}
+
+TEST(ModelRef, ReferencesStayWithTheModelTheyWereGiven) {
+    CountModel original;
+    Core::ModelRef<CountModel> toOriginal(&original);
+    {
+        auto copy = std::make_unique<CountModel>(original);
+        Core::ModelRef<CountModel> toCopy(copy.get());
+        *copy = original;
+        original = *copy;
+        copy.reset();
+        EXPECT_EQ(toCopy.Get(), nullptr);
+    }
+    EXPECT_EQ(toOriginal.Get(), &original) << "neither copying nor assigning moves references";
 }
 
 } // namespace

@@ -118,6 +118,15 @@ TEST_F(OneListenerTest, ChangesDuringAnInvocation) {
          {"A", "B", "C"},
          {"B", "C", "A"}},
         {"remove all", "A", [](OneListenerTest& t) { t.list.RemoveAll(); }, {"A"}, {}},
+        {"remove all, then add",
+         "A",
+         [](OneListenerTest& t) {
+             t.list.RemoveAll();
+             t.list.Add(t.D("D"));
+             t.list.Add(t.D("C"));
+         },
+         {"A"},
+         {"D", "C"}},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);

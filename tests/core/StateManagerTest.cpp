@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,55 @@ private:
     Inject<Machine> _machine{this};
     Inject<Core::Timer> _timer{this};
     int _ticks = 0;
+};
+
+// Listens to the tick while it is current.
+class ListeningState : public TestState {
+public:
+    std::string Name() const override { return "listening"; }
+    void Dispose() override {
+        _timer->TICK.Remove(Core::Delegate<void()>::Bind<&ListeningState::OnTick>(this));
+        TestState::Dispose();
+    }
+
+protected:
+    void OnInitialize() override {
+        _timer->TICK.Add(Core::Delegate<void()>::Bind<&ListeningState::OnTick>(this));
+    }
+
+private:
+    void OnTick() { _journal->lines.push_back("tick listening"); }
+    Inject<Core::Timer> _timer{this};
+};
+
+// Switches on from inside its own Dispose(), as a state that raises an event on leaving may.
+class HandingOverState : public TestState {
+public:
+    std::string Name() const override { return "handing over"; }
+    void Dispose() override {
+        TestState::Dispose();
+        _machine->SwitchToState(std::make_unique<ListeningState>());
+        _journal->lines.push_back("handed over");
+    }
+
+private:
+    Inject<Machine> _machine{this};
+};
+
+// Fails to leave the first time.
+class StubbornState : public TestState {
+public:
+    std::string Name() const override { return "stubborn"; }
+    void Dispose() override {
+        TestState::Dispose();
+        if (_fail) {
+            _fail = false;
+            throw std::runtime_error("cannot leave");
+        }
+    }
+
+private:
+    bool _fail = true;
 };
 
 class StateManagerTest : public ::testing::Test {
@@ -209,6 +259,56 @@ TEST_F(StateManagerTest, StateChangesAreLoggedWhenAsked) {
     machine.SetIsSendLogs(false);
     machine.SwitchToState<WalkState>();
     EXPECT_TRUE(capture.Lines().empty());
+}
+
+struct HandOverCase {
+    const char* what;
+    bool byDispose; // the machine's Dispose() rather than a switch leaves the state
+    std::vector<std::string> lines;
+};
+
+// Every state that was initialized is disposed once; the one the caller asked for is current and
+// the only one listening, also after the retired states are freed.
+TEST_F(StateManagerTest, ASwitchFromInsideDisposeLeavesTheMachineConsistent) {
+    const std::vector<HandOverCase> cases = {
+        {"a switch leaves it",
+         false,
+         {"init handing over", "dispose handing over", "init listening", "handed over", "dispose listening",
+          "init listening", "tick listening"}},
+        {"the machine's Dispose() leaves it",
+         true,
+         {"init handing over", "dispose handing over", "init listening", "handed over", "dispose listening"}},
+    };
+    for (const HandOverCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        machine.Dispose();
+        Lines().clear();
+        machine.SwitchToState(std::make_unique<HandingOverState>());
+        if (c.byDispose) {
+            machine.Dispose();
+            EXPECT_EQ(machine.Current(), nullptr);
+        } else {
+            auto asked = std::make_unique<ListeningState>();
+            TestState* const expected = asked.get();
+            machine.SwitchToState(std::move(asked));
+            EXPECT_EQ(machine.Current(), expected);
+        }
+        Platform::DeferredDeletion::Flush();
+        clock->Advance(0.1);
+        timer->Update();
+        EXPECT_EQ(Lines(), c.lines);
+    }
+}
+
+TEST_F(StateManagerTest, AStateWhoseDisposeThrowsStaysCurrent) {
+    machine.SwitchToState(std::make_unique<StubbornState>());
+    TestState* const stubborn = machine.Current();
+    EXPECT_THROW(machine.SwitchToState(std::make_unique<IdleState>()), std::runtime_error);
+    EXPECT_EQ(machine.Current(), stubborn);
+    Platform::DeferredDeletion::Flush();
+    machine.SwitchToState(std::make_unique<IdleState>());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"init stubborn", "dispose stubborn", "dispose stubborn",
+                                                 "init idle"}));
 }
 
 } // namespace

@@ -11,8 +11,8 @@ namespace Core {
 // A list of listeners that may be changed while it is being invoked. A removed listener leaves an
 // empty slot behind; an invocation calls the slots that existed when it began and skips empty
 // ones, so a listener removed before its turn is not called and one added during the call is
-// first called next time. Empty slots are dropped only after an invocation that finds the live
-// count out of step with the list length; removal itself never moves anything.
+// first called next time, even after a RemoveAll() in the same call. Empty slots are dropped only after an
+// invocation that finds the live count out of step with the list length; removal itself never moves anything.
 //
 // T is the slot type: a Delegate, or a pointer to an observer interface. A default-constructed T
 // is the empty slot, and T converts to bool.
@@ -56,8 +56,14 @@ public:
         return true;
     }
 
+    // Removes every listener. During an invocation the slots are only cleared, so listeners added
+    // afterwards land beyond the invocation's starting length and wait for the next invocation.
     void RemoveAll() {
-        _list.clear();
+        if (_invoking > 0) {
+            std::fill(_list.begin(), _list.end(), T{});
+        } else {
+            _list.clear();
+        }
         _count = 0;
     }
 

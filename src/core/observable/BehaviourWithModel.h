@@ -11,16 +11,26 @@ namespace Core {
 // a model given earlier is only remembered, then applied and drawn once at start. From then on
 // every change of the model calls OnModelChanged(). On destruction it releases its resources
 // and unbinds (OnApplyModel(nullptr) on a started view).
+//
+// The view may outlive its model: a model that is destroyed first is simply forgotten (Model()
+// reads null, nothing is called), so a later rebind or the view's own end never reaches it.
 template <class T>
 class BehaviourWithModel : public BehaviourComponent, public IObserver {
     static_assert(std::is_base_of_v<Observable, T>, "views bind to observable models");
 
 public:
-    T* Model() const { return _model; }
+    // A view deleted without its engine end still stops observing.
+    ~BehaviourWithModel() override {
+        if (T* model = _model.Get()) {
+            model->RemoveObserver(this);
+        }
+    }
+
+    T* Model() const { return _model.Get(); }
 
     void SetModel(T* value) {
-        if (_model != nullptr) {
-            _model->RemoveObserver(this);
+        if (T* model = _model.Get()) {
+            model->RemoveObserver(this);
         }
         if (!_isStarted) {
             _model = value;
@@ -37,8 +47,8 @@ public:
     void OnObjectChanged(IObservable& observable) override {
         if (T* changed = dynamic_cast<T*>(&observable)) {
             OnModelChanged(*changed);
-        } else if (_model != nullptr) {
-            OnModelChanged(*_model);
+        } else if (T* model = _model.Get()) {
+            OnModelChanged(*model);
         }
     }
 
@@ -50,8 +60,8 @@ protected:
     void OnStart() override {
         BehaviourComponent::OnStart();
         _isStarted = true;
-        if (_model != nullptr) {
-            SetModel(_model);
+        if (T* model = _model.Get()) {
+            SetModel(model);
         }
     }
 
@@ -66,7 +76,7 @@ protected:
 private:
     bool _released = false;
     bool _isStarted = false;
-    T* _model = nullptr;
+    ModelRef<T> _model;
 };
 
 } // namespace Core

@@ -2,6 +2,16 @@
 
 namespace Core {
 
+Observable::~Observable() {
+    // Every reference to the model reads null from now on.
+    while (Detail::ModelLink* link = _links) {
+        _links = link->_next;
+        link->_observable = nullptr;
+        link->_previous = nullptr;
+        link->_next = nullptr;
+    }
+}
+
 void Observable::SetChanged() {
     _isChanged = true;
     _observers.Notify(*this);

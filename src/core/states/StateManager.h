@@ -22,9 +22,13 @@ namespace Core {
 // every switch injects the new state, then disposes the old one before initializing the new one.
 //
 // Switches are synchronous and may nest: a state's Initialize() may switch again, which disposes
-// that state before its successor is initialized. Read Current() again after a switch that may
-// nest. A state that stops being current is never deleted on the spot, since its own callback
-// may still be running; it goes to deferred deletion and is freed after the frame.
+// that state before its successor is initialized. A state's Dispose() may switch too (say, through
+// an event it raises on leaving): the state it switches to is initialized at once, and the switch
+// under way then leaves that one in turn, so the state asked for last by the outer caller ends up
+// current, every state initialized is disposed once, and none is disposed twice. Read Current()
+// again after a switch that may nest. A state that stops being current is never deleted on the
+// spot, since its own callback may still be running; it goes to deferred deletion and is freed
+// after the frame.
 //
 // The machine must be injected (its Injector member) before its first switch.
 template <class T>
@@ -80,11 +84,7 @@ public:
 
     // Disposes the current state and forgets the cached states. CHANGE_STATE listeners stay.
     void Dispose() override {
-        if (_state != nullptr) {
-            _state->Dispose();
-        }
-        _state = nullptr;
-        Retire(std::move(_ownedState));
+        LeaveCurrent();
         for (auto& [type, cached] : _statesMap) {
             Retire(std::move(cached));
         }
@@ -100,19 +100,49 @@ private:
     }
 
     void SetCurrent(T* state, std::unique_ptr<T> owned) {
-        if (_state != nullptr) {
-            _state->Dispose();
-            // The old state may be running the callback that asked for this switch.
-            Retire(std::move(_ownedState));
-        }
+        LeaveCurrent();
+        // A switch made from inside the leaving state's Dispose() ends that state's period here.
+        _isLeaving = false;
+        ++_switches;
         _state = state;
         _ownedState = std::move(owned);
-        if (_isSendLogs) {
+        // The name is composed only for a line that is written: a switch costs no demangling.
+        if (_isSendLogs && Log::IsInfoWritten()) {
             Log::Info("Change state " + TypeName(typeid(*state)));
         }
         state->Initialize();
         // Initialize() may have switched again; report the state that is current now.
         _onChangeState.Invoke(_state);
+    }
+
+    // Disposes the current state until none is current. A switch from inside a Dispose() finds the
+    // state already leaving and only makes its own state current, which the loop then leaves too.
+    void LeaveCurrent() {
+        while (_state != nullptr && !_isLeaving) {
+            T* const old = _state;
+            // The old state may be running the callback that asked for this switch, and a switch
+            // from inside its Dispose() replaces _ownedState: it is retired from here, not freed.
+            std::unique_ptr<T> oldOwned = std::move(_ownedState);
+            const unsigned switches = _switches;
+            _isLeaving = true;
+            try {
+                old->Dispose();
+            } catch (...) {
+                if (_switches == switches) {
+                    // Nothing else became current: the failed state stays current, as it was.
+                    _isLeaving = false;
+                    _ownedState = std::move(oldOwned);
+                } else {
+                    Retire(std::move(oldOwned));
+                }
+                throw;
+            }
+            Retire(std::move(oldOwned));
+            if (_switches == switches) {
+                _isLeaving = false;
+                _state = nullptr;
+            }
+        }
     }
 
     static void Retire(std::unique_ptr<T> state) {
@@ -127,6 +157,10 @@ private:
     // The current state when it was passed in fresh (cached states are owned by the map).
     std::unique_ptr<T> _ownedState;
     T* _state = nullptr;
+    // The current state's Dispose() is running.
+    bool _isLeaving = false;
+    // Counts the states made current, so a leave can tell whether a Dispose() switched.
+    unsigned _switches = 0;
 };
 
 } // namespace Core

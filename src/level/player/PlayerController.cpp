@@ -12,11 +12,18 @@ namespace Game::Level {
 
 namespace {
 
-// "Game::Level::PlayerIdleState" reads as "PlayerIdleState".
-std::string ShortTypeName(const PlayerState& state) {
-    const std::string name = ::Core::TypeName(typeid(state));
-    const std::size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+// "Game::Level::PlayerIdleState" reads as "PlayerIdleState". The name is read in place, so a
+// switch composes no string; only a state class with no plain name is demangled.
+void ShowStateName(PlayerView& view, const PlayerState& state) {
+    const std::string_view name = ::Core::ShortTypeName(typeid(state));
+    if (!name.empty()) {
+        view.SetCurrentState(name);
+        return;
+    }
+    const std::string full = ::Core::TypeName(typeid(state));
+    const std::size_t colon = full.rfind("::");
+    view.SetCurrentState(colon == std::string::npos ? std::string_view(full)
+                                                    : std::string_view(full).substr(colon + 2));
 }
 
 } // namespace
@@ -33,7 +40,7 @@ void PlayerController::SwitchToState(std::unique_ptr<PlayerState> state) {
     _stateManager.SwitchToState(std::move(state));
     // Entering a state may have switched on at once (idle onto a spot): name the one that stayed.
     if (const PlayerState* current = _stateManager.Current()) {
-        _view->SetCurrentState(ShortTypeName(*current));
+        ShowStateName(*_view, *current);
     }
 }
 

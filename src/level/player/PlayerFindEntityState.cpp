@@ -10,12 +10,13 @@
 namespace Game::Level {
 
 void PlayerFindEntityState::StartEntityCheck() {
-    _timer->ONE_SECOND_TICK.Add(::Core::Delegate<void()>::Bind<&PlayerFindEntityState::OnSecondTick>(this));
+    _timer->ONE_SECOND_TICK.Add(
+        ::Core::Delegate<void()>::Bind<&PlayerFindEntityState::HandleSecondTick>(this));
 }
 
 void PlayerFindEntityState::StopEntityCheck() {
     _timer->ONE_SECOND_TICK.Remove(
-        ::Core::Delegate<void()>::Bind<&PlayerFindEntityState::OnSecondTick>(this));
+        ::Core::Delegate<void()>::Bind<&PlayerFindEntityState::HandleSecondTick>(this));
 }
 
 void PlayerFindEntityState::OnSecondTick() {

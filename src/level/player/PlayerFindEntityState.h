@@ -22,6 +22,10 @@ protected:
     Injection::Inject<GameManager> _gameManager{this};
     Injection::Inject<UI::GameView> _gameView{this};
     Injection::Inject<Config::GameConfig> _config{this};
+
+private:
+    // The tick handler: bound handlers are not virtual, so it calls the hook.
+    void HandleSecondTick() { OnSecondTick(); }
 };
 
 } // namespace Game::Level

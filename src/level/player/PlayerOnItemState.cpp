@@ -10,7 +10,9 @@
 namespace Game::Level {
 
 void PlayerOnItemState::Initialize() {
-    Platform::Log::Info("PLAYER ON ITEM: " + ::Core::TypeName(typeid(_item->Model())));
+    if (Platform::Log::IsInfoWritten()) {
+        Platform::Log::Info("PLAYER ON ITEM: " + ::Core::TypeName(typeid(_item->Model())));
+    }
     PlayerView& view = _player->View();
     view.SetUnitParticleVisible(true);
     if (_gameManager->Model.Cash >= 1) {

@@ -21,6 +21,10 @@ void Log::Info(std::string_view message) {
     LogCapture::Record(LogLevel::Info, message);
 }
 
+bool Log::IsInfoWritten() {
+    return LogCapture::Innermost() != nullptr || spdlog::should_log(spdlog::level::debug);
+}
+
 void Log::Warning(std::string_view message) {
     spdlog::warn("{}", message);
     LogCapture::Record(LogLevel::Warning, message);

@@ -12,6 +12,9 @@ namespace Platform {
 class Log {
 public:
     static void Info(std::string_view message);
+    // Whether an Info line would be written anywhere (the debug level of the log is on, or a
+    // LogCapture is listening). Callers test it before composing a costly Info line.
+    static bool IsInfoWritten();
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Exception(const std::exception& exception);

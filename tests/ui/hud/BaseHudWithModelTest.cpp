@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -68,6 +70,23 @@ TEST_F(BaseHudWithModelTest, ADestroyedWidgetStopsObserving) {
     EXPECT_EQ(model.ObserversCount(), 0);
     Change(1); // must not reach the freed widget
     EXPECT_THAT(journal, ElementsAre("apply 0", "changed 0"));
+}
+
+TEST_F(BaseHudWithModelTest, AWidgetThatOutlivesItsModelIsRewiredAndDestroyedSafely) {
+    auto first = std::make_unique<CashModel>();
+    widget.SetModel(first.get());
+    first.reset();
+    EXPECT_EQ(widget.Model(), nullptr);
+
+    journal.clear();
+    widget.SetModel(&model); // must not unbind from the freed model
+    EXPECT_THAT(journal, ElementsAre("apply 0", "changed 0"));
+    auto second = std::make_unique<CashModel>();
+    widget.SetModel(second.get());
+    second.reset();
+    Platform::GameObject::Destroy(object); // nor must its end
+    engine.Step();
+    EXPECT_EQ(model.ObserversCount(), 0);
 }
 
 TEST(BaseHud, ShowsAndHidesItsOwnObject) {

@@ -1,0 +1,102 @@
+#include "core/injection/Context.h"
+#include "core/injection/Injector.h"
+#include "core/states/StateManager.h"
+#include "platform/log/Log.h"
+#include "platform/memory/DeferredDeletion.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+
+// Counts the program's calls of malloc, calloc and realloc (which operator new, string building
+// and demangling all end in) while a test asks for it. The sanitizer build has its own allocator
+// in their place, so the count is taken in the plain build only.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+std::atomic<bool> countingAllocations{false};
+std::atomic<long> allocations{0};
+void CountAllocation() {
+    if (countingAllocations.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+} // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+
+void* malloc(std::size_t size) noexcept {
+    CountAllocation();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    CountAllocation();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* block, std::size_t size) noexcept {
+    CountAllocation();
+    return __libc_realloc(block, size);
+}
+}
+#endif
+
+namespace {
+
+class QuietState : public Core::State {
+public:
+    void Initialize() override {}
+    void Dispose() override {}
+};
+class StandingState : public QuietState {};
+class RunningState : public QuietState {};
+
+class StateSwitchCostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "allocations are counted in the plain build";
+#endif
+        context.Install(&injector);
+        injector.Inject(machine);
+        // Both states exist from here on, so a switch reuses them.
+        machine.SwitchToState<StandingState>();
+        machine.SwitchToState<RunningState>();
+    }
+    ~StateSwitchCostTest() override {
+        machine.Dispose();
+        Platform::DeferredDeletion::Flush();
+    }
+
+    // The allocations of a round of switches between the two states.
+    long SwitchAllocations() {
+#if !defined(__SANITIZE_ADDRESS__)
+        allocations = 0;
+        countingAllocations = true;
+        machine.SwitchToState<StandingState>();
+        machine.SwitchToState<RunningState>();
+        countingAllocations = false;
+        return allocations;
+#else
+        return 0;
+#endif
+    }
+
+    Injection::Context context;
+    Injection::Injector injector{context};
+    Core::StateManager<Core::State> machine;
+};
+
+TEST_F(StateSwitchCostTest, AStateChangeLineIsComposedOnlyWhenItIsWritten) {
+    ASSERT_FALSE(Platform::Log::IsInfoWritten()) << "info lines are off by default";
+    EXPECT_EQ(SwitchAllocations(), 0) << "no name demangled, no line built";
+
+    Platform::LogCapture capture;
+    EXPECT_GT(SwitchAllocations(), 0);
+    EXPECT_TRUE(capture.Contains(Platform::LogLevel::Info, "Change state "));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "domain/GameModel.h"
 #include "game/manager/GameManager.h"
 #include "level/LevelView.h"
+#include "level/entity/EntityModule.h"
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerIdleState.h"
 #include "level/player/PlayerView.h"
@@ -16,6 +17,7 @@
 #include "services/AdsController.h"
 #include "ui/camera/CameraController.h"
 #include "ui/joystick/Joystick.h"
+#include "ui/notifications/UINotificationModule.h"
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
 #include "ui/widgets/TutorialsHudView.h"
 
@@ -98,7 +100,8 @@ void GamePlayState::InitLevelModules() {
     //   5. CashModule            view CashModuleView            on the game view
     //   6. UISpritesModule       view UISpritesModuleView       on the game view
     //   7. UINotificationModule  view UINotificationModuleView  on the game view
-    // e.g. AddModule<Modules::ReceptionModule, Modules::ReceptionModuleView>(*_levelView);
+    AddModule<Level::EntityModule, Level::EntityModuleView>(*_levelView);
+    AddModule<UI::UINotificationModule, UI::UINotificationModuleView>(*_gameView);
 }
 
 void GamePlayState::DisposeLevelModules() {

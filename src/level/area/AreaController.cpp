@@ -49,6 +49,14 @@ void AreaController::SwitchToState(std::unique_ptr<AreaState> state) {
 
 void AreaController::Dispose() {
     _stateManager.Dispose();
+    // The label and the zone's view stay with the scene after the model has gone.
+    if (UI::EntityHudView* label = _view->HudView(); label != nullptr && label->Model() == _model.get()) {
+        label->SetModel(nullptr);
+    }
+    if (ItemView* zone = _view->ItemBuyUpdateView();
+        zone != nullptr && zone->Model() == &_itemBuyUpdate->Model()) {
+        zone->SetModel(nullptr);
+    }
 }
 
 } // namespace Game::Level

@@ -40,7 +40,7 @@ public:
 
     static bool IsPurchasable(int lvl, int targetLvl) { return lvl >= targetLvl; }
 
-    // Ends the current state.
+    // Ends the current state and unbinds the label and the zone's view from the area's models.
     void Dispose();
 
 private:

@@ -252,4 +252,45 @@ TEST_F(AreaStatesTest, DisposingTheModuleEmptiesTheRegistriesAndEndsEveryArea) {
     gameManager.FireLevelChanged(3);
 }
 
+// A place of area 2 that opens at progress 4, waiting as the hidden states of places wait.
+class WaitingPlace final : public Game::Domain::EntityModel {
+public:
+    WaitingPlace() : EntityModel("Hotel1Room9", 0, Game::Domain::EntityType::Room) {
+        Area = 2;
+        TargetPurchaseValue = 4;
+    }
+    int GetLvlLength() const override { return 1; }
+    void GetUpdatedValues() override {}
+
+    void OnReady() { ++ready; }
+    int ready = 0;
+};
+
+TEST_F(AreaStatesTest, AHiddenPlaceOpensOnceWhenItsAreaIsBoughtAndTheProgressReached) {
+    Start(AreasInARow(3));
+    WaitingPlace place;
+    Game::Level::PayIn::PurchaseWait wait;
+    wait.Start(*manager, place, ::Core::Delegate<void()>::Bind<&WaitingPlace::OnReady>(&place));
+    Store().SetInt("HotelProgress1", 6);
+    manager->FireProgressChanged(6);
+    EXPECT_EQ(place.ready, 0) << "area 2 is not bought";
+
+    SaveLvl(3);
+    manager->FireLevelChanged(3);
+    Buy(3);
+    EXPECT_EQ(place.ready, 0) << "another area";
+    Buy(2);
+    EXPECT_EQ(place.ready, 1) << "its area's purchase tests with the saved progress";
+    manager->FireProgressChanged(7);
+    EXPECT_EQ(place.ready, 1) << "the wait ends at its first pass";
+
+    Game::Level::PayIn::PurchaseWait progressWait;
+    WaitingPlace other;
+    progressWait.Start(*manager, other, ::Core::Delegate<void()>::Bind<&WaitingPlace::OnReady>(&other));
+    manager->FireProgressChanged(3);
+    EXPECT_EQ(other.ready, 0);
+    manager->FireProgressChanged(4);
+    EXPECT_EQ(other.ready, 1);
+}
+
 } // namespace

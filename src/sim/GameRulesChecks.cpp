@@ -19,6 +19,7 @@ void HotelRulesCheck::Run(CheckContext& context, ProblemList& problems) {
             if (const auto* levelView = root->GetComponent<Game::Level::LevelView>()) {
                 problems.AddAll(
                     Game::Validation::CheckHotel(scene.label, scene.buildIndex, *levelView, levels));
+                problems.AddAll(Game::Validation::CheckLevelModuleViews(scene.label, *levelView));
                 break;
             }
         }
@@ -34,6 +35,7 @@ void PlayerTemplatesCheck::Run(CheckContext& context, ProblemList& problems) {
         if (const auto* gameView = root->GetComponentInChildren<Game::UI::GameView>(true)) {
             problems.AddAll(Game::Validation::CheckPlayerTemplates(start.label, *gameView, 1,
                                                                    context.buildSceneCount - 1));
+            problems.AddAll(Game::Validation::CheckGameModuleViews(start.label, *gameView));
             return;
         }
     }

@@ -31,6 +31,7 @@ AreaController::AreaController(AreaView& view, const Injection::Context& parent)
     _model->IsPurchased = game.LoadPlaceIsPurchased(_model->ID);
     PayIn::ApplyPricePaid(*_model);
     if (UI::EntityHudView* label = view.HudView()) {
+        _labelLife = label->LifeToken();
         label->SetModel(_model.get());
     }
 
@@ -40,6 +41,7 @@ AreaController::AreaController(AreaView& view, const Injection::Context& parent)
     }
     _itemBuyUpdate =
         std::make_unique<ItemController>(zone->transform(), config.BuyUpdateRadius, zone->Type());
+    _zoneViewLife = zone->LifeToken();
     zone->SetModel(&_itemBuyUpdate->Model());
 }
 
@@ -49,12 +51,14 @@ void AreaController::SwitchToState(std::unique_ptr<AreaState> state) {
 
 void AreaController::Dispose() {
     _stateManager.Dispose();
-    // The label and the zone's view stay with the scene after the model has gone.
-    if (UI::EntityHudView* label = _view->HudView(); label != nullptr && label->Model() == _model.get()) {
+    // The label and the zone's view may outlive the models they show (the hotel scene unloads
+    // after the hotel's controllers are gone), or be gone already (the whole game closing).
+    UI::EntityHudView* label = _view->HudView();
+    if (!_labelLife.expired() && label != nullptr && label->Model() == _model.get()) {
         label->SetModel(nullptr);
     }
-    if (ItemView* zone = _view->ItemBuyUpdateView();
-        zone != nullptr && zone->Model() == &_itemBuyUpdate->Model()) {
+    ItemView* zone = _view->ItemBuyUpdateView();
+    if (!_zoneViewLife.expired() && zone != nullptr && zone->Model() == &_itemBuyUpdate->Model()) {
         zone->SetModel(nullptr);
     }
 }

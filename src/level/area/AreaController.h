@@ -50,6 +50,9 @@ private:
     ::Core::StateManager<AreaState> _stateManager;
     std::unique_ptr<Domain::AreaModel> _model;
     std::unique_ptr<ItemController> _itemBuyUpdate;
+    // Expire with the label and the zone's view.
+    std::weak_ptr<const void> _labelLife;
+    std::weak_ptr<const void> _zoneViewLife;
 };
 
 } // namespace Game::Level

@@ -27,10 +27,7 @@ UINotificationModule::UINotificationModule(UINotificationModuleView& view)
 UINotificationModule::~UINotificationModule() = default;
 
 void UINotificationModule::Initialize() {
-    if (_view->Pool() == nullptr) {
-        Platform::Log::Error("UINotificationModuleView on " + _view->gameObject().Path() +
-                             " has no UINotification pool; locked zones show no message");
-    }
+    // Without a pool the module shows nothing.
     _gameManager->ON_NOTIFICATION_NEED_LVL.Add(
         ::Core::Delegate<void(glm::vec3, int)>::Bind<&UINotificationModule::OnAreaLockedNotification>(this));
 }

@@ -1,6 +1,7 @@
 // Areas on a small fixture hotel: the states they start in, the levels that open them, their
 // purchase and the walls it removes, the cash kept in a half-paid zone, and the module's end.
 
+#include "level/area/AreaDump.h"
 #include "level/area/AreaFixture.h"
 #include "level/area/AreaPurchasedState.h"
 #include "level/area/AreaReadyToPurchaseState.h"
@@ -291,6 +292,23 @@ TEST_F(AreaStatesTest, AHiddenPlaceOpensOnceWhenItsAreaIsBoughtAndTheProgressRea
     EXPECT_EQ(other.ready, 0);
     manager->FireProgressChanged(4);
     EXPECT_EQ(other.ready, 1);
+}
+
+TEST_F(AreaStatesTest, TheDumpShowsWhatThePlayerSeesOfAnArea) {
+    Start(AreasInARow(3));
+    EXPECT_EQ(
+        Game::Level::AreaDumpView(Area(2)).dump(),
+        R"({"label":{"active":true,"face":"Locked","info":"Level 2","price":""},"marker":false,)"
+        R"("floors":[-1],"walls":[{"toward":1,"standing":true,"look":-1},{"toward":3,"standing":true,"look":-1}],)"
+        R"("outerWalls":[-1]})");
+    SaveLvl(2);
+    manager->FireLevelChanged(2);
+    Buy(2);
+    EXPECT_EQ(
+        Game::Level::AreaDumpView(Area(2)).dump(),
+        R"({"label":{"active":false,"face":"ReadyToPuchase","info":"Lvl 1","price":"<sprite=\"CashIcon\" index=0> 0"},)"
+        R"("marker":false,"floors":[1],"walls":[{"toward":1,"standing":false,"look":1},)"
+        R"({"toward":3,"standing":true,"look":1}],"outerWalls":[1]})");
 }
 
 } // namespace

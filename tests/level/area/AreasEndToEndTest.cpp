@@ -11,7 +11,9 @@
 #include "level/area/AreaReadyToPurchaseState.h"
 #include "level/area/AreaWaitForLevelState.h"
 #include "level/entity/EntityModule.h"
+#include "level/entity/PayIn.h"
 #include "level/player/PlayerController.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/EventSystem.h"
@@ -178,6 +180,36 @@ TEST_F(AreasEndToEnd, LeavingTheHotelEndsItsAreasAndNothingOfThemReactsInTheNext
     next.FireNotificationNeedLvl(glm::vec3(0.0f), 4);
     EXPECT_EQ(Notifications().Shown().size(), 1u) << "only the new hotel's module shows it";
     game.Step(10);
+}
+
+TEST_F(AreasEndToEnd, ReachingLevelTwoOpensTheWingShowsItsLabelAndHoldsThePlayer) {
+    BootIntoPlay();
+    Manager().Model.SaveLvl(2);
+    Manager().FireLevelChanged(2);
+    ASSERT_TRUE(IsIn<Game::Level::AreaReadyToPurchaseState>(2));
+    EXPECT_EQ(PlayerState(), "PlayerPauseState");
+    const auto& rig = *game.Get<Game::UI::GameView>().CameraController;
+    EXPECT_EQ(rig.Target(), &Area(2).View().HudView()->transform());
+    game.Step(30);
+    EXPECT_TRUE(rig.IsZoomedIn());
+    game.Step(60);
+    EXPECT_EQ(rig.Target(), &Play()->Player()->View().transform()) << "and back to the player";
+    EXPECT_EQ(Area(2).View().HudView()->Info(), "New Area");
+    EXPECT_TRUE(IsIn<Game::Level::AreaWaitForLevelState>(3));
+}
+
+TEST_F(AreasEndToEnd, TheGuideTrailLeadsToANewZoneWhileTheHotelIsYoung) {
+    BootIntoPlay();
+    const Game::Level::PlayerView& view = Play()->Player()->View();
+    ASSERT_NE(view.PathwayParticle(), nullptr);
+    Platform::Transform& label = Area(2).View().HudView()->transform();
+    game.Store().SetInt("HotelProgress1", 18);
+    Game::Level::PayIn::UpdateGuideTrail(Manager(), &label);
+    EXPECT_TRUE(view.PathwayParticle()->gameObject().ActiveSelf());
+    EXPECT_EQ(view.ParticleAttractorDestination()->Target, &label);
+    game.Store().SetInt("HotelProgress1", 19);
+    Game::Level::PayIn::UpdateGuideTrail(Manager(), &label);
+    EXPECT_FALSE(view.PathwayParticle()->gameObject().ActiveSelf());
 }
 
 } // namespace

@@ -212,4 +212,25 @@ TEST_F(AreasEndToEnd, TheGuideTrailLeadsToANewZoneWhileTheHotelIsYoung) {
     EXPECT_FALSE(view.PathwayParticle()->gameObject().ActiveSelf());
 }
 
+TEST_F(AreasEndToEnd, ThePlayStateMakesTheModulesWhoseViewsTheScenesCarryInTheirOrder) {
+    BootIntoPlay();
+    const auto& modules = Play()->LevelModules();
+    ASSERT_EQ(modules.size(), 2u) << "only these two modules exist so far";
+    EXPECT_NE(dynamic_cast<const Game::Level::EntityModule*>(modules[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::UI::UINotificationModule*>(modules[1].get()), nullptr);
+}
+
+TEST(LevelModules, AHotelWithoutModuleViewsRunsWithoutModules) {
+    Support::HeadlessGame game({.contentDir = HOTEL_SOURCE_DIR "/tests/fixtures/player"});
+    game.Boot();
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            const auto* play = game.StateAs<Game::States::GamePlayState>();
+            return play != nullptr && play->Player() != nullptr;
+        },
+        600));
+    EXPECT_TRUE(game.StateAs<Game::States::GamePlayState>()->LevelModules().empty());
+    EXPECT_TRUE(game.StateAs<Game::States::GamePlayState>()->Manager()->AreasMap.IsEmpty());
+}
+
 } // namespace

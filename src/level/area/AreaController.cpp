@@ -3,6 +3,7 @@
 #include "config/GameConfig.h"
 #include "domain/GameModel.h"
 #include "game/manager/GameManager.h"
+#include "level/area/AreaDump.h"
 #include "level/entity/PayIn.h"
 #include "platform/scene/GameObject.h"
 #include "ui/views/EntityHudView.h"
@@ -45,6 +46,10 @@ AreaController::AreaController(AreaView& view, const Injection::Context& parent)
     _zoneView = zone;
     _zoneViewLife = zone->LifeToken();
     zone->SetModel(&_itemBuyUpdate->Model());
+}
+
+nlohmann::ordered_json AreaController::DumpView() const {
+    return AreaDumpView(*this);
 }
 
 void AreaController::SwitchToState(std::unique_ptr<AreaState> state) {

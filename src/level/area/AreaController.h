@@ -8,6 +8,8 @@
 #include "level/area/AreaView.h"
 #include "level/item/ItemController.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace Game {
@@ -39,6 +41,9 @@ public:
     AreaState* CurrentState() const { return _stateManager.Current(); }
 
     static bool IsPurchasable(int lvl, int targetLvl) { return lvl >= targetLvl; }
+
+    // What the player sees of the area, for the state dump (AreaDumpView).
+    nlohmann::ordered_json DumpView() const;
 
     // Ends the current state and unbinds the label and the zone's view from the area's models.
     void Dispose();

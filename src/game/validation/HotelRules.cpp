@@ -266,6 +266,16 @@ void CheckHotelLevel(const Level::LevelView& levelView, bool hasEntityModule, st
     }
 }
 
+// An area is bought on its pay-in zone.
+void CheckAreaZones(const std::vector<Place>& areas, Problems& problems) {
+    for (const Place& area : areas) {
+        if (static_cast<const Level::AreaView&>(*area.view).ItemBuyUpdateView() == nullptr) {
+            problems.Add(area.view->gameObject(), "AreaView._itemBuyUpdateView",
+                         "no pay-in zone; the area cannot be bought");
+        }
+    }
+}
+
 // Each separating wall names another area of the hotel, and an area has one wall per neighbour:
 // the bought area's state finds the neighbour by that number and keeps one wall for it.
 void CheckSeparatingWalls(const std::vector<Place>& areas, const std::set<int>& areaNumbers,
@@ -403,6 +413,7 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
         CheckLevelTables(*kind, hotel, levels, saved, problems);
     }
     CheckHotelLevel(levelView, hasEntityModule, areaNumbers.size(), hotel, levels, saved, problems);
+    CheckAreaZones(areas, problems);
     CheckSeparatingWalls(areas, areaNumbers, problems);
     if (hasEntityModule) {
         CheckLevelsHaveAreas(levelView, areas, problems);

@@ -38,7 +38,8 @@ enum class SavedLevels {
 // - the level tables of rooms, the reception, cleaners and loaders hold the level each place is
 //   at, and the music holds a track for the hotel's level and for every level its areas let it
 //   reach; with an entity module the hotel's level is one its areas allow;
-// - every separating wall of an area names another area of the hotel, at most once per area;
+// - every area has its pay-in zone, and every separating wall of an area names another area of the hotel, at
+// most once per area;
 // - with an entity module, every level below the last (MaxLevels) is the TargetLvl of an area.
 // `file` names the scene in messages; `hotel` is its build index.
 std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Level::LevelView& levelView,

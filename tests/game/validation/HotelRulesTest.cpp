@@ -35,8 +35,13 @@ std::string Place(const std::string& name, const std::string& view, const std::s
     return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": ")" + view +
            R"(", "fields": { "_type": ")" + type + R"(", "_config": ")" + config + R"(" } } ] })";
 }
+// An area with its pay-in zone.
 std::string Area(const std::string& name, const std::string& config, const std::string& extra = "") {
-    return Place(name, "AreaView", "Area", config, extra);
+    return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": "AreaView", "fields": {
+        "_type": "Area", "_config": ")" +
+           config + R"(", "_itemBuyUpdateView": ")" + name + R"(Zone" } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] } ] })";
 }
 
 const std::string kModules = R"({ "type": "EntityModuleView" }, { "type": "ToiletModuleView" },
@@ -346,8 +351,11 @@ std::string WalledArea(const std::string& name, const std::string& config, const
     }
     return R"({ "name": ")" + name + R"(", "components": [ { "type": "AreaView", "fields": { "_type": "Area",
         "_config": ")" +
-           config + R"(", "_hidingWallsHolder": ")" + name + R"(Walls" } } ],
-        "children": [ { "name": "Walls", "id": ")" +
+           config + R"(", "_hidingWallsHolder": ")" + name + R"(Walls", "_itemBuyUpdateView": ")" + name +
+           R"(Zone" } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] },
+          { "name": "Walls", "id": ")" +
            name + R"(Walls", "children": [ )" + walls + " ] } ] }";
 }
 
@@ -390,7 +398,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HotelRulesTest, AnInactiveWallIsNotCounted) {
     const std::string area2 =
         R"({ "name": "Area2", "components": [ { "type": "AreaView", "fields": { "_type": "Area",
-        "_config": "Area2", "_hidingWallsHolder": "walls2" } } ], "children": [ { "name": "Walls", "id": "walls2",
+        "_config": "Area2", "_hidingWallsHolder": "walls2", "_itemBuyUpdateView": "zone2" } } ], "children": [
+        { "name": "Zone", "id": "zone2", "components": [ { "type": "ItemView" } ] }, { "name": "Walls", "id": "walls2",
         "children": [ { "name": "Old", "active": false, "components": [ { "type": "HotelWallView",
         "fields": { "_hideOnArea": 9 } } ] } ] } ] })";
     EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + area2), IsEmpty());
@@ -443,6 +452,12 @@ TEST_F(HotelRulesTest, AShippedHotelAndStartSceneCarryEveryModuleView) {
             "scenes/Start.json: Game: CashModuleView: missing; without it the cash module is not made",
             "scenes/Start.json: Game: UINotificationModuleView: missing; without it the "
             "notification module is not made"));
+}
+
+TEST_F(HotelRulesTest, AnAreaWithoutItsPayInZoneIsReported) {
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Place("Area2", "AreaView", "Area", "Area2")),
+                ElementsAre(kFile + ": Hotel/Area2: AreaView._itemBuyUpdateView: no pay-in zone; the area "
+                                    "cannot be bought"));
 }
 
 } // namespace

@@ -92,7 +92,7 @@ void GamePlayState::Initialize() {
 }
 
 void GamePlayState::InitLevelModules() {
-    // The modules in their order of creation; each one joins here with its own Part:
+    // The modules in their order of creation; the others join here as they are built:
     //   1. ReceptionModule       view ReceptionModuleView       on the level view
     //   2. EntityModule          view EntityModuleView          on the level view
     //   3. ToiletModule          view ToiletModuleView          on the level view

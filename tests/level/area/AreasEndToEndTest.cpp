@@ -2,6 +2,7 @@
 // the east wing's zone, locked on a fresh save and for sale at level 2, and into the wing once
 // it is bought; leaving the hotel ends every area.
 
+#include "core/Delegate.h"
 #include "game/manager/GameManager.h"
 #include "game/states/GameLoadLevelState.h"
 #include "game/states/GamePlayState.h"
@@ -135,8 +136,19 @@ TEST_F(AreasEndToEnd, AtLevelTwoTheWalkBuysTheEastWingAndLeadsIntoIt) {
     ASSERT_TRUE(IsIn<Game::Level::AreaReadyToPurchaseState>(2));
     EXPECT_TRUE(IsIn<Game::Level::AreaWaitForLevelState>(3));
 
+    int purchases = 0;
+    Manager().AREA_PURCHASED.Add(::Core::Delegate<void(AreaController*)>::BindLambda(
+        &purchases, [&purchases](AreaController* area) { purchases += area->Number() == 2 ? 1 : 100; }));
+    Platform::GameObject& lobbyWall = *Area(1).View().gameObject().Find("Walls/ToEastWing");
+    Platform::GameObject& wingWall = *Area(2).View().gameObject().Find("Walls/ToLobby");
+    ASSERT_TRUE(lobbyWall.ActiveSelf());
+    ASSERT_TRUE(wingWall.ActiveSelf());
+
     ASSERT_TRUE(WalkTo(Area(2).ItemBuyUpdate().Transform().Position()));
     ASSERT_TRUE(game.StepUntil([this] { return Area(2).Model().IsPurchased; }, 120));
+    EXPECT_EQ(purchases, 1);
+    EXPECT_FALSE(lobbyWall.ActiveSelf());
+    EXPECT_FALSE(wingWall.ActiveSelf());
     EXPECT_TRUE(IsIn<Game::Level::AreaPurchasedState>(2));
     EXPECT_EQ(Manager().Model.Cash, 600);
     EXPECT_EQ(game.Store().GetInt("IsPurchasedHotel1Area2"), 1);

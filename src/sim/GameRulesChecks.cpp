@@ -19,6 +19,7 @@ void HotelRulesCheck::Run(CheckContext& context, ProblemList& problems) {
             if (const auto* levelView = root->GetComponent<Game::Level::LevelView>()) {
                 problems.AddAll(
                     Game::Validation::CheckHotel(scene.label, scene.buildIndex, *levelView, levels));
+                problems.AddAll(Game::Validation::CheckLevelModuleViews(scene.label, *levelView));
                 break;
             }
         }
@@ -37,6 +38,7 @@ void GameViewCheck::Run(CheckContext& context, ProblemList& problems) {
                 problems.AddAll(Game::Validation::CheckPlayerTemplates(start.label, *gameView, 1,
                                                                        context.buildSceneCount - 1));
             }
+            problems.AddAll(Game::Validation::CheckGameModuleViews(start.label, *gameView));
             return;
         }
     }

@@ -139,6 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"scenes/Hotel1.json: Hotel/Rooms/Room1: RoomView._config.Lvls: RoomConfig1 has 2 levels (0 "
              "to 1), but Hotel1Room1 is saved at level 2 (store key LvlHotel1Room1)"}},
         BrokenCase{
+            "NoModuleViews",
+            {"scenes/Hotel2.json: Hotel: EntityModuleView: missing; without it the entity module is not made",
+             "scenes/Start.json: Game: UINotificationModuleView: missing; without it the notification "
+             "module is not made"}},
+        BrokenCase{
             "NoLevelView",
             {"scenes/Hotel2.json: no root object has a LevelView; the hotel of build index 2 cannot be "
              "played"}}),

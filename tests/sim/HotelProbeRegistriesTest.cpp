@@ -6,7 +6,6 @@
 #include "domain/SavedDataFixture.h"
 #include "domain/ToiletModel.h"
 #include "game/manager/GameManager.h"
-#include "level/area/AreaController.h"
 #include "level/item/ItemController.h"
 #include "level/room/RoomController.h"
 #include "level/toilet/ToiletController.h"
@@ -118,8 +117,8 @@ TEST(EntityEntry, LeavesOutWhatTheControllerLacksAndKindsWithoutAModel) {
     EXPECT_FALSE(Registries::Entry(Testing::SketchKind()).has_value());
 }
 
-// The game manager of a hotel with two bought toilet blocks, a room and an area whose kinds are
-// not built yet, and spots on offer.
+// The game manager of a hotel with two bought toilet blocks, a room whose kind is not built yet,
+// and spots on offer.
 class Registry : public DomainTest::SavedDataFixture {
 protected:
     void SetUp() override {
@@ -170,14 +169,11 @@ TEST_F(Registry, EntitiesListEachRegisteredPlaceOnceInRegistrationOrder) {
     Platform::GameObject roomObject("Room");
     auto& roomView = roomObject.AddComponent<Game::Level::RoomView>();
     Game::Level::RoomController room(roomView);
-    Platform::GameObject areaObject("Area");
-    Game::Level::AreaController area(areaObject.AddComponent<Game::Level::AreaView>());
 
     EXPECT_EQ(Registries::EntitiesSection(*manager), Json::array()) << "nothing registered";
 
     Game::Level::ToiletController& first = Toilet("Hotel1WC1", 1.0f);
     Game::Level::ToiletController& second = Toilet("Hotel1WC2", 2.0f);
-    manager->AreasMap.Add(1, &area);
     manager->Rooms.push_back(&room);
     manager->Toilets = {&second, nullptr, &first};
     manager->Entities = {&room, &first, &second};

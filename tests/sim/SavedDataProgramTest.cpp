@@ -147,7 +147,7 @@ TEST(SimulationSaving, FinishingTellsOfEveryFailedSave) {
     {
         Platform::Sqlite::Database other(store.File());
         other.Execute("BEGIN IMMEDIATE");
-        store.SetInt("HotelLvl1", 2);
+        store.SetInt("Probe", 2);
         Platform::LogCapture quiet;
         EXPECT_THROW(store.Flush(), Platform::StoreError);
         other.Execute("ROLLBACK");
@@ -177,21 +177,21 @@ TEST_F(SavedDataProgram, DamagedSavedDataIsKeptAsideAndTheGamePlaysOn) {
          [&](const fs::path& data) {
              Platform::KeyValueStore store(data / "settings.db");
              store.SetString("model", deep);
-             store.SetInt("HotelLvl1", 2);
+             store.SetInt("Probe", 2);
          },
          [&](const nlohmann::json& store) {
              EXPECT_EQ(store["model.unreadable"], deep);
-             EXPECT_EQ(store["HotelLvl1"], 2);
+             EXPECT_EQ(store["Probe"], 2);
          },
          false},
         {"table without its key",
          [](const fs::path& data) {
              Platform::Sqlite::Database db(data / "settings.db");
-             db.Execute("CREATE TABLE kv (key TEXT, value); INSERT INTO kv VALUES ('HotelLvl1', 1), "
-                        "('model', '{\"Cash\":5}'), ('model', '{\"Cash\":7}'), ('HotelLvl1', 2)");
+             db.Execute("CREATE TABLE kv (key TEXT, value); INSERT INTO kv VALUES ('Probe', 1), "
+                        "('model', '{\"Cash\":5}'), ('model', '{\"Cash\":7}'), ('Probe', 2)");
          },
          [](const nlohmann::json& store) {
-             EXPECT_EQ(store["HotelLvl1"], 2);
+             EXPECT_EQ(store["Probe"], 2);
              EXPECT_THAT(store["model"].get<std::string>(), HasSubstr("\"Cash\":7"));
          },
          true},

@@ -5,6 +5,7 @@
 #include "game/manager/GameManager.h"
 #include "game/validation/HotelRules.h"
 #include "level/LevelView.h"
+#include "level/entity/EntityModule.h"
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerIdleState.h"
 #include "level/player/PlayerView.h"
@@ -18,6 +19,7 @@
 #include "services/AdsController.h"
 #include "ui/camera/CameraController.h"
 #include "ui/joystick/Joystick.h"
+#include "ui/notifications/UINotificationModule.h"
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
 #include "ui/widgets/TutorialsHudView.h"
 
@@ -101,7 +103,7 @@ void GamePlayState::Initialize() {
 }
 
 void GamePlayState::InitLevelModules() {
-    // The modules in their order of creation; each one joins here with its own Part:
+    // The modules in their order of creation; the others join here as they are built:
     //   1. ReceptionModule       view ReceptionModuleView       on the level view
     //   2. EntityModule          view EntityModuleView          on the level view
     //   3. ToiletModule          view ToiletModuleView          on the level view
@@ -109,7 +111,8 @@ void GamePlayState::InitLevelModules() {
     //   5. CashModule            view CashModuleView            on the game view
     //   6. UISpritesModule       view UISpritesModuleView       on the game view
     //   7. UINotificationModule  view UINotificationModuleView  on the game view
-    // e.g. AddModule<Modules::ReceptionModule, Modules::ReceptionModuleView>(*_levelView);
+    AddModule<Level::EntityModule, Level::EntityModuleView>(*_levelView);
+    AddModule<UI::UINotificationModule, UI::UINotificationModuleView>(*_gameView);
 }
 
 void GamePlayState::DisposeLevelModules() {

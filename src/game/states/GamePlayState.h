@@ -48,12 +48,13 @@ public:
 private:
     void InitLevelModules();
     // Makes a module with the TView found on `viewOwner`'s object, lists it, injects it and
-    // initializes it, so each module may rely on the ones made before it.
+    // initializes it, so each module may rely on the ones made before it. Without its view on
+    // that object the module is not made (hotel-sim --check reports shipped scenes that lack one).
     template <class TModule, class TView>
     void AddModule(const Platform::Component& viewOwner) {
         TView* view = viewOwner.GetComponent<TView>();
         if (view == nullptr) {
-            throw std::logic_error("the level module view is missing on " + viewOwner.gameObject().Path());
+            return;
         }
         auto created = std::make_unique<TModule>(*view);
         TModule& module = *created;

@@ -4,7 +4,9 @@
 #include "domain/GameModel.h"
 #include "level/LevelView.h"
 #include "level/area/AreaView.h"
+#include "level/area/HotelWallView.h"
 #include "level/area/ViewCollection.h"
+#include "level/cash/CashModuleView.h"
 #include "level/cleaner/CleanerView.h"
 #include "level/creation/CreationView.h"
 #include "level/elevator/ElevatorView.h"
@@ -25,8 +27,10 @@
 #include "platform/scene/GameObject.h"
 #include "ui/hud/GameView.h"
 #include "ui/hud/HudManager.h"
+#include "ui/notifications/UINotificationModuleView.h"
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
 #include "ui/screens/splash/SplashScreenHudMediator.h"
+#include "ui/sprites/UISpritesModuleView.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -271,6 +275,89 @@ void CheckHotelLevel(const Level::LevelView& levelView, bool hasEntityModule, st
     }
 }
 
+// An area is bought on its pay-in zone.
+void CheckAreaZones(const std::vector<Place>& areas, Problems& problems) {
+    for (const Place& area : areas) {
+        if (static_cast<const Level::AreaView&>(*area.view).ItemBuyUpdateView() == nullptr) {
+            problems.Add(area.view->gameObject(), "AreaView._itemBuyUpdateView",
+                         "no pay-in zone; the area cannot be bought");
+        }
+    }
+}
+
+// Each separating wall names another area of the hotel, and an area has one wall per neighbour:
+// the bought area's state finds the neighbour by that number and keeps one wall for it.
+void CheckSeparatingWalls(const std::vector<Place>& areas, const std::set<int>& areaNumbers,
+                          Problems& problems) {
+    for (const Place& area : areas) {
+        const auto& view = static_cast<const Level::AreaView&>(*area.view);
+        std::map<int, const Level::HotelWallView*> toward;
+        for (const Level::HotelWallView* wall :
+             Level::CollectActive<Level::HotelWallView>(view.HidingWallsHolder())) {
+            const int other = wall->HideOnArea();
+            const std::string number = std::to_string(other);
+            if (other == area.number) {
+                problems.Add(wall->gameObject(), "HotelWallView._hideOnArea",
+                             "names area " + number + ", the wall's own area; a wall separates two areas");
+            } else if (!areaNumbers.contains(other)) {
+                problems.Add(wall->gameObject(), "HotelWallView._hideOnArea",
+                             "area " + number + " does not exist in this hotel (" + Numbers(areaNumbers) +
+                                 ")");
+            } else if (const auto [first, added] = toward.emplace(other, wall); !added) {
+                problems.Add(wall->gameObject(), "HotelWallView._hideOnArea",
+                             "a second wall toward area " + number + " (the first is " +
+                                 first->second->gameObject().Path() +
+                                 "); an area has one wall per neighbour");
+            }
+        }
+    }
+}
+
+// The level-up of level L pays the reward of the area that opens at L, so every level below the
+// last (one per area) needs that area. A shared target level is reported on its own.
+void CheckLevelsHaveAreas(const Level::LevelView& levelView, const std::vector<Place>& areas,
+                          Problems& problems) {
+    std::set<int> targets;
+    for (const Place& area : areas) {
+        if (!targets.insert(area.targetLvl).second) {
+            return;
+        }
+    }
+    const int maxLevels = static_cast<int>(areas.size()) + 1;
+    for (int lvl = 1; lvl < maxLevels; ++lvl) {
+        if (!targets.contains(lvl)) {
+            problems.Add(levelView.gameObject(), "LevelView._progressMaxMap",
+                         "no area has TargetLvl " + std::to_string(lvl) + ", but the hotel's " +
+                             std::to_string(areas.size()) +
+                             (areas.size() == 1 ? " area lets" : " areas let") + " it reach level " +
+                             std::to_string(maxLevels) + "; every level below the last " + "opens an area");
+        }
+    }
+}
+
+struct ModuleView {
+    std::string_view type;
+    std::string_view module;
+    bool (*present)(const Platform::GameObject&);
+};
+
+template <class View>
+bool Has(const Platform::GameObject& object) {
+    return object.GetComponent<View>() != nullptr;
+}
+
+std::vector<std::string> CheckModuleViews(std::string_view file, const Platform::GameObject& object,
+                                          std::initializer_list<ModuleView> views) {
+    Problems problems(file);
+    for (const ModuleView& view : views) {
+        if (!view.present(object)) {
+            problems.Add(object, view.type,
+                         "missing; without it the " + std::string(view.module) + " is not made");
+        }
+    }
+    return problems.Take();
+}
+
 } // namespace
 
 std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Level::LevelView& levelView,
@@ -339,6 +426,11 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
         CheckLevelTables(*kind, hotel, levels, saved, problems);
     }
     CheckHotelLevel(levelView, hasEntityModule, areaNumbers.size(), hotel, levels, saved, problems);
+    CheckAreaZones(areas, problems);
+    CheckSeparatingWalls(areas, areaNumbers, problems);
+    if (hasEntityModule) {
+        CheckLevelsHaveAreas(levelView, areas, problems);
+    }
     return problems.Take();
 }
 
@@ -390,6 +482,22 @@ void ReportProblems(const std::vector<std::string>& problems) {
         Platform::Log::Error(problem);
     }
     Platform::ContentProblems::Report(problems);
+}
+
+std::vector<std::string> CheckLevelModuleViews(std::string_view file, const Level::LevelView& levelView) {
+    return CheckModuleViews(file, levelView.gameObject(),
+                            {{"ReceptionModuleView", "reception module", &Has<Level::ReceptionModuleView>},
+                             {"EntityModuleView", "entity module", &Has<Level::EntityModuleView>},
+                             {"ToiletModuleView", "toilet module", &Has<Level::ToiletModuleView>},
+                             {"UtilityModuleView", "utility module", &Has<Level::UtilityModuleView>}});
+}
+
+std::vector<std::string> CheckGameModuleViews(std::string_view file, const UI::GameView& gameView) {
+    return CheckModuleViews(
+        file, gameView.gameObject(),
+        {{"CashModuleView", "cash module", &Has<Level::CashModuleView>},
+         {"UISpritesModuleView", "progress icons module", &Has<UI::UISpritesModuleView>},
+         {"UINotificationModuleView", "notification module", &Has<UI::UINotificationModuleView>}});
 }
 
 std::vector<std::string> CheckPlayerTemplates(std::string_view file, const UI::GameView& gameView,

@@ -37,7 +37,10 @@ enum class SavedLevels {
 // - every place's Area names an area of the hotel;
 // - the level tables of rooms, the reception, cleaners and loaders hold the level each place is
 //   at, and the music holds a track for the hotel's level and for every level its areas let it
-//   reach; with an entity module the hotel's level is one its areas allow.
+//   reach; with an entity module the hotel's level is one its areas allow;
+// - every area has its pay-in zone, and every separating wall of an area names another area of the hotel, at
+// most once per area;
+// - with an entity module, every level below the last (MaxLevels) is the TargetLvl of an area.
 // `file` names the scene in messages; `hotel` is its build index.
 std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Level::LevelView& levelView,
                                     SavedLevels levels);
@@ -56,6 +59,15 @@ std::vector<std::string> CheckBuildList(int sceneCount);
 // Logs each problem as an error and reports them all on the content channel, where the programs
 // stop with the message.
 void ReportProblems(const std::vector<std::string>& problems);
+
+// The hotel scene's level view object carries the view of each of the hotel's four modules
+// (reception, entity, toilet, utility). The game makes no module whose view is missing, so a
+// shipped hotel must have them all; hotel-sim --check holds it to that.
+std::vector<std::string> CheckLevelModuleViews(std::string_view file, const Level::LevelView& levelView);
+
+// The start scene's game view object carries the views of the cash, progress icons and
+// notification modules.
+std::vector<std::string> CheckGameModuleViews(std::string_view file, const UI::GameView& gameView);
 
 // The game view has a player template, with a PlayerView, for each hotel from `firstHotel` to
 // `lastHotel` (hotel h uses element h - 1). `file` names the start scene in messages.

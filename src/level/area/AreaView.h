@@ -24,6 +24,9 @@ public:
     const std::vector<HotelWallView*>& HidingWallsViews() const { return _hidingWallsViews; }
     const std::vector<ConstructionItemView*>& PermanentWallsViews() const { return _permanentWallsViews; }
     Level::NavigationElement* NavigationElement() const { return _navigationElement; }
+    // The object whose active separating walls HidingWallsViews holds; the hotel rules read the
+    // walls from it on scenes that have not been started.
+    Platform::GameObject* HidingWallsHolder() const { return _hidingWallsHolder; }
 
     // Throws std::logic_error when the view was given no configuration.
     const Game::Config::AreaConfig& Config() const {
@@ -46,7 +49,6 @@ protected:
     void Awake() override;
 
 private:
-    ItemView* _itemBuyUpdateView = nullptr;
     Platform::GameObject* _floorsHolder = nullptr;
     Platform::GameObject* _hidingWallsHolder = nullptr;
     Platform::GameObject* _permanentWallsHolder = nullptr;
@@ -56,6 +58,7 @@ private:
     Level::NavigationElement* _navigationElement = nullptr;
 
 protected:
+    ItemView* _itemBuyUpdateView = nullptr;
     Platform::AssetRef<Game::Config::AreaConfig> _config;
 };
 

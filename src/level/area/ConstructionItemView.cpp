@@ -7,6 +7,15 @@
 
 namespace Game::Level {
 
+int ConstructionItemView::ShownIndex() const {
+    for (std::size_t i = 0; i < _meshes.size(); ++i) {
+        if (_meshes[i] != nullptr && _meshes[i]->ActiveSelf()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 void ConstructionItemView::HideAllMeshes() const {
     MeshesVisibilityIndex(-1);
 }

@@ -13,6 +13,8 @@ class ConstructionItemView : public Platform::Component {
 public:
     const std::vector<Platform::GameObject*>& Meshes() const { return _meshes; }
 
+    // The index of the first mesh shown, or -1 when none is.
+    int ShownIndex() const;
     // Hides every mesh.
     void HideAllMeshes() const;
     // Shows the look for hotel level lvl: mesh min(lvl, count) - 1, so the last mesh serves every

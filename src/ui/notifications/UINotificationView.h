@@ -3,11 +3,15 @@
 #include "core/listeners/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace Game::UI {
 
@@ -32,6 +36,14 @@ public:
     Platform::Text* LvlText() const { return _lvlText; }
     Platform::RectTransform* RectTransform() const { return _rectTransform; }
 
+    // Shows the message at the screen point: it pops in from half size and rises 100 to 150
+    // screen units in 2.5 s, then raises ON_REMOVE. A message shown again starts afresh.
+    void Initialize(const glm::vec3& screenPosition, const std::string& message, int targetLvl);
+    // Stops the pop-in and the rise where they are; ON_REMOVE is not raised.
+    void Stop();
+    // Whether the message is still rising.
+    bool IsRising() const { return _move.IsActive(); }
+
     void FireRemove() { ON_REMOVE.Invoke(this); }
 
     void Fields(Platform::FieldVisitor& f) override {
@@ -41,6 +53,10 @@ public:
     }
 
 private:
+    Platform::Transform& Moved() const;
+
+    Platform::Tween _move;
+    Platform::Tween _scale;
     Platform::Text* _text = nullptr;
     Platform::Text* _lvlText = nullptr;
     Platform::RectTransform* _rectTransform = nullptr;

@@ -27,14 +27,17 @@ void WritePrice(std::string& out, int price) {
 } // namespace
 
 void EntityHudView::Locked() {
+    _face = "Locked";
     ShowFaces(true, false, false);
 }
 
 void EntityHudView::ReadyToPuchase() {
+    _face = "ReadyToPuchase";
     ShowFaces(false, true, false);
 }
 
 void EntityHudView::ReadyToUpdate() {
+    _face = "ReadyToUpdate";
     ShowFaces(false, false, true);
 }
 

@@ -24,6 +24,9 @@ public:
     // Upgrade face on; the other two off.
     void ReadyToUpdate();
 
+    // The face shown last: "Locked", "ReadyToPuchase", "ReadyToUpdate", or "" before any.
+    const char* Face() const { return _face; }
+
     // The texts composed at the last announcement.
     const std::string& Info() const { return _info; }
     const std::string& Price() const { return _price; }
@@ -45,6 +48,7 @@ private:
     Platform::Text* _priceText = nullptr;
     std::string _info;
     std::string _price;
+    const char* _face = "";
 };
 
 } // namespace Game::UI

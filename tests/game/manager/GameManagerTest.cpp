@@ -4,6 +4,7 @@
 #include "domain/SavedDataFixture.h"
 #include "level/area/AreaController.h"
 #include "level/item/ItemController.h"
+#include "level/item/ItemView.h"
 #include "level/player/PlayerController.h"
 #include "level/room/RoomController.h"
 #include "level/toilet/ToiletController.h"
@@ -62,10 +63,11 @@ private:
 
 class NumberedAreaView : public Game::Level::AreaView {
 public:
-    explicit NumberedAreaView(int number) {
+    NumberedAreaView(int number, Game::Level::ItemView& zone) {
         auto config = std::make_shared<Game::Config::AreaConfig>();
         config->Number = number;
         _config.asset = config;
+        _itemBuyUpdateView = &zone;
     }
 };
 
@@ -260,12 +262,15 @@ TEST_F(GameManagerTest, FindToiletIgnoresBlocksThatAreNotBought) {
 
 TEST_F(GameManagerTest, FindAreaLooksUpTheConfiguredNumberInRegistrationOrder) {
     GameObject object("areas");
-    auto& one = object.AddComponent<NumberedAreaView>(1);
-    auto& two = object.AddComponent<NumberedAreaView>(2);
-    auto& twoAgain = object.AddComponent<NumberedAreaView>(2);
-    Game::Level::AreaController areaOne(one);
-    Game::Level::AreaController areaTwo(two);
-    Game::Level::AreaController areaTwoAgain(twoAgain);
+    auto& zone = object.AddComponent<Game::Level::ItemView>();
+    auto& one = object.AddComponent<NumberedAreaView>(1, zone);
+    auto& two = object.AddComponent<NumberedAreaView>(2, zone);
+    auto& twoAgain = object.AddComponent<NumberedAreaView>(2, zone);
+    Injection::Context context;
+    context.Install(_manager.get(), &_config);
+    Game::Level::AreaController areaOne(one, context);
+    Game::Level::AreaController areaTwo(two, context);
+    Game::Level::AreaController areaTwoAgain(twoAgain, context);
     // Keys are target levels; registration order, not key order, decides.
     _manager->AreasMap.Add(5, &areaTwo);
     _manager->AreasMap.Add(1, &areaOne);

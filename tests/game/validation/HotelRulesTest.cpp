@@ -35,8 +35,13 @@ std::string Place(const std::string& name, const std::string& view, const std::s
     return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": ")" + view +
            R"(", "fields": { "_type": ")" + type + R"(", "_config": ")" + config + R"(" } } ] })";
 }
+// An area with its pay-in zone.
 std::string Area(const std::string& name, const std::string& config, const std::string& extra = "") {
-    return Place(name, "AreaView", "Area", config, extra);
+    return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": "AreaView", "fields": {
+        "_type": "Area", "_config": ")" +
+           config + R"(", "_itemBuyUpdateView": ")" + name + R"(Zone" } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] } ] })";
 }
 
 const std::string kModules = R"({ "type": "EntityModuleView" }, { "type": "ToiletModuleView" },
@@ -104,9 +109,9 @@ TEST_F(HotelRulesTest, TwoAreasMayShareNeitherATargetLevelNorANumber) {
                             ": Hotel/Area3: AreaView._config.TargetLvl: target level 2 of Area3AtLevel2 "
                             "is also the target level of Hotel/Area2 (Area2); each area needs a level "
                             "of its own"));
-    EXPECT_THAT(Check(Area("Area2", "Area2") + ", " + Area("Wing", "Area2AtLevel3")),
+    EXPECT_THAT(Check(Area("Area2", "Area2") + ", " + Area("Wing", "Area2AtLevel1")),
                 ElementsAre(kFile +
-                            ": Hotel/Wing: AreaView._config.Number: area number 2 of Area2AtLevel3 is "
+                            ": Hotel/Wing: AreaView._config.Number: area number 2 of Area2AtLevel1 is "
                             "also the number of Hotel/Area2 (Area2); both would be saved as Hotel1Area2"));
     EXPECT_EQ(Check(Area("Area2", "Area2") + ", " + Area("Again", "Area2")).size(), 2u);
 }
@@ -122,7 +127,7 @@ class PlaceKindTest : public HotelRulesTest, public testing::WithParamInterface<
 
 TEST_P(PlaceKindTest, APlaceInAnAreaTheHotelLacksIsReported) {
     const Kind& k = GetParam();
-    EXPECT_THAT(Check(Area("Area2", "Area2") + ", " + Place("Place", k.view, k.type, k.config)),
+    EXPECT_THAT(Check(Area("Area2", "Area2AtLevel1") + ", " + Place("Place", k.view, k.type, k.config)),
                 ElementsAre(kFile + ": Hotel/Place: " + k.view + "._config.Area: area 1 of " + k.config +
                             " does not exist in this hotel (its area is 2)"));
 }
@@ -333,5 +338,128 @@ INSTANTIATE_TEST_SUITE_P(
                      {"GameView.Player: 0 templates, none for hotel 1 (hotel h plays "
                       "element h - 1)"}}),
     [](const testing::TestParamInfo<TemplateCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+
+namespace {
+
+// An area whose separating walls name these areas, in order.
+std::string WalledArea(const std::string& name, const std::string& config, const std::vector<int>& toward) {
+    std::string walls;
+    for (std::size_t i = 0; i < toward.size(); ++i) {
+        walls += std::string(i > 0 ? ", " : "") + R"({ "name": "Wall)" + std::to_string(i) +
+                 R"(", "components": [ { "type": "HotelWallView", "fields": { "_hideOnArea": )" +
+                 std::to_string(toward[i]) + " } } ] }";
+    }
+    return R"({ "name": ")" + name + R"(", "components": [ { "type": "AreaView", "fields": { "_type": "Area",
+        "_config": ")" +
+           config + R"(", "_hidingWallsHolder": ")" + name + R"(Walls", "_itemBuyUpdateView": ")" + name +
+           R"(Zone" } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] },
+          { "name": "Walls", "id": ")" +
+           name + R"(Walls", "children": [ )" + walls + " ] } ] }";
+}
+
+struct WallCase {
+    const char* name;
+    std::vector<int> toward; // area 2's walls
+    std::vector<std::string> expected;
+};
+
+class SeparatingWallTest : public HotelRulesTest, public testing::WithParamInterface<WallCase> {};
+
+TEST_P(SeparatingWallTest, AWallNamesAnotherAreaOfTheHotelOncePerArea) {
+    const WallCase& c = GetParam();
+    std::vector<std::string> expected;
+    for (const std::string& e : c.expected) {
+        expected.push_back(kFile + ": Hotel/Area2/Walls/" + e);
+    }
+    EXPECT_EQ(Check(WalledArea("Area1", "Area1", {2}) + ", " + WalledArea("Area2", "Area2", c.toward)),
+              expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeparatingWallTest,
+    testing::Values(
+        WallCase{"TowardTheNeighbour", {1}, {}},
+        WallCase{
+            "TowardAMissingArea",
+            {1, 5},
+            {"Wall1: HotelWallView._hideOnArea: area 5 does not exist in this hotel (its areas are 1, 2)"}},
+        WallCase{"TowardItsOwnArea",
+                 {2},
+                 {"Wall0: HotelWallView._hideOnArea: names area 2, the wall's own area; a wall separates two "
+                  "areas"}},
+        WallCase{"TwiceTowardOneNeighbour",
+                 {1, 1},
+                 {"Wall1: HotelWallView._hideOnArea: a second wall toward area 1 (the first is "
+                  "Hotel/Area2/Walls/Wall0); an area has one wall per neighbour"}}),
+    [](const testing::TestParamInfo<WallCase>& p) { return std::string(p.param.name); });
+
+TEST_F(HotelRulesTest, AnInactiveWallIsNotCounted) {
+    const std::string area2 =
+        R"({ "name": "Area2", "components": [ { "type": "AreaView", "fields": { "_type": "Area",
+        "_config": "Area2", "_hidingWallsHolder": "walls2", "_itemBuyUpdateView": "zone2" } } ], "children": [
+        { "name": "Zone", "id": "zone2", "components": [ { "type": "ItemView" } ] }, { "name": "Walls", "id": "walls2",
+        "children": [ { "name": "Old", "active": false, "components": [ { "type": "HotelWallView",
+        "fields": { "_hideOnArea": 9 } } ] } ] } ] })";
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + area2), IsEmpty());
+}
+
+TEST_F(HotelRulesTest, EveryLevelBelowTheLastOpensAnArea) {
+    const std::string fourAreas =
+        Area("Area1", "Area1") + ", " + Area("Area2", "Area2") + ", " + Area("Area3", "Area3") + ", ";
+    const std::string fiveTracks = R"(["a", "b", "c", "d", "e"])";
+    EXPECT_THAT(Check(fourAreas + Area("Area4", "Area4"), SavedLevels::Fresh, kModules, fiveTracks),
+                IsEmpty());
+    EXPECT_THAT(Check(fourAreas + Area("Area4", "Area4AtLevel5"), SavedLevels::Fresh, kModules, fiveTracks),
+                ElementsAre(kFile +
+                            ": Hotel: LevelView._progressMaxMap: no area has TargetLvl 4, but the hotel's "
+                            "4 areas let it reach level 5; every level below the last opens an area"));
+    // Without an entity module no area is built, so no level is asked for.
+    EXPECT_THAT(Check(Area("Area2", "Area2"), SavedLevels::Fresh,
+                      R"({ "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception" } })"),
+                IsEmpty());
+}
+
+TEST_F(HotelRulesTest, AShippedHotelAndStartSceneCarryEveryModuleView) {
+    Check("");
+    EXPECT_THAT(Game::Validation::CheckLevelModuleViews(
+                    kFile, *roots.front()->GetComponent<Game::Level::LevelView>()),
+                IsEmpty());
+    Check("", SavedLevels::Fresh, R"({ "type": "ToiletModuleView" })");
+    EXPECT_THAT(
+        Game::Validation::CheckLevelModuleViews(kFile,
+                                                *roots.front()->GetComponent<Game::Level::LevelView>()),
+        ElementsAre(
+            kFile + ": Hotel: ReceptionModuleView: missing; without it the reception module is not made",
+            kFile + ": Hotel: EntityModuleView: missing; without it the entity module is not made",
+            kFile + ": Hotel: UtilityModuleView: missing; without it the utility module is not made"));
+
+    const auto start = [this](const std::string& views) {
+        roots = Platform::SceneFile::Parse(
+            R"({ "objects": [ { "name": "Game", "components": [ { "type": "GameView" } )" + views +
+                " ] } ] }",
+            "scenes/Start.json");
+        return Game::Validation::CheckGameModuleViews("scenes/Start.json",
+                                                      *roots.front()->GetComponent<Game::UI::GameView>());
+    };
+    EXPECT_THAT(start(R"(, { "type": "CashModuleView" }, { "type": "UISpritesModuleView" },
+                         { "type": "UINotificationModuleView" })"),
+                IsEmpty());
+    EXPECT_THAT(
+        start(R"(, { "type": "UISpritesModuleView" })"),
+        ElementsAre(
+            "scenes/Start.json: Game: CashModuleView: missing; without it the cash module is not made",
+            "scenes/Start.json: Game: UINotificationModuleView: missing; without it the "
+            "notification module is not made"));
+}
+
+TEST_F(HotelRulesTest, AnAreaWithoutItsPayInZoneIsReported) {
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Place("Area2", "AreaView", "Area", "Area2")),
+                ElementsAre(kFile + ": Hotel/Area2: AreaView._itemBuyUpdateView: no pay-in zone; the area "
+                                    "cannot be bought"));
+}
 
 } // namespace

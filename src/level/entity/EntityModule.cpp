@@ -1,0 +1,57 @@
+#include "level/entity/EntityModule.h"
+
+#include "game/manager/GameManager.h"
+#include "level/LevelView.h"
+#include "level/area/AreaController.h"
+#include "level/area/AreaInitializeState.h"
+#include "platform/memory/DeferredDeletion.h"
+
+namespace Game::Level {
+
+EntityModule::EntityModule(EntityModuleView& view) : Module<EntityModuleView>(view) {}
+
+EntityModule::~EntityModule() = default;
+
+void EntityModule::Initialize() {
+    SetAreas();
+}
+
+void EntityModule::SetAreas() {
+    GameManager& gameManager = *_gameManager;
+    _areas.reserve(_view->AreaViews.size());
+    for (AreaView* view : _view->AreaViews) {
+        if (view == nullptr) {
+            continue;
+        }
+        auto area = std::make_unique<AreaController>(*view, *_context);
+        AreaController& created = *area;
+        _areas.push_back(std::move(area));
+        gameManager.AreasMap.Add(view->Config().TargetLvl, &created);
+        _levelView->AddLvl(view->Config().Number);
+    }
+    // Every area exists before any of them starts: their states look the others up.
+    for (const auto& [targetLvl, area] : gameManager.AreasMap) {
+        area->SwitchToState(std::make_unique<AreaInitializeState>());
+    }
+}
+
+void EntityModule::Dispose() {
+    if (GameManager* gameManager = _gameManager.Get()) {
+        for (const auto& [targetLvl, area] : gameManager->AreasMap) {
+            area->Dispose();
+        }
+        gameManager->AreasMap.Clear();
+        gameManager->Rooms.clear();
+        gameManager->Creations.clear();
+        gameManager->Elevator = nullptr;
+        // Also drops what the toilet and utility modules entered there.
+        gameManager->Entities.clear();
+    }
+    // A controller may still be on the call stack of the callback that ended the hotel.
+    for (auto& area : _areas) {
+        Platform::DeferDelete(std::move(area));
+    }
+    _areas.clear();
+}
+
+} // namespace Game::Level

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/injection/Context.h"
+#include "core/injection/Inject.h"
+#include "game/manager/GameManager.h"
+#include "level/LevelView.h"
+#include "level/entity/EntityModuleView.h"
+#include "modules/Module.h"
+
+#include <memory>
+#include <vector>
+
+namespace Game::Level {
+
+class AreaController;
+
+// The purchasable places of the hotel: it builds a controller for each place view its module view
+// found, enters them in the game manager's registries and starts them; disposing it ends them and
+// empties those registries. The module owns the controllers it builds.
+class EntityModule final : public Module<EntityModuleView> {
+public:
+    explicit EntityModule(EntityModuleView& view);
+    ~EntityModule() override;
+
+    void Initialize() override;
+    void Dispose() override;
+
+    // The areas built, in the order of their views.
+    const std::vector<std::unique_ptr<AreaController>>& Areas() const { return _areas; }
+
+private:
+    void SetAreas();
+
+    Injection::Inject<Injection::Context> _context{this};
+    Injection::Inject<GameManager> _gameManager{this};
+    Injection::Inject<LevelView> _levelView{this};
+    std::vector<std::unique_ptr<AreaController>> _areas;
+};
+
+} // namespace Game::Level

@@ -36,6 +36,7 @@ Json DumpWriter::Build(const DumpHeader& header, const GameProbe* probe) {
         Put(dump, "customers", probe->Customers());
         Put(dump, "staff", probe->Staff());
         Put(dump, "screens", probe->Screens());
+        Put(dump, "overlay", probe->Overlay());
     }
     if (Platform::KeyValueStore::IsInstalled()) {
         dump["store"] = StoreSection(Platform::KeyValueStore::Current());

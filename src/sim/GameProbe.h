@@ -35,6 +35,8 @@ public:
     virtual std::optional<Json> Staff() const { return std::nullopt; }
     // The open screens' mediator names, in opening order.
     virtual std::optional<Json> Screens() const { return std::nullopt; }
+    // What floats over the hotel: { "joystickEnabled", "notifications": [{ "text", "lvlText" }] }.
+    virtual std::optional<Json> Overlay() const { return std::nullopt; }
 };
 
 } // namespace Sim

@@ -20,6 +20,9 @@
 #include "ui/camera/CameraController.h"
 #include "ui/hud/GameView.h"
 #include "ui/hud/HudManager.h"
+#include "ui/joystick/Joystick.h"
+#include "ui/notifications/NotificationsDump.h"
+#include "ui/notifications/UINotificationModule.h"
 
 #include <exception>
 #include <typeinfo>
@@ -229,6 +232,25 @@ std::optional<Json> HotelProbe::Screens() const {
         screens.push_back(ShortName(typeid(*single)));
     }
     return screens;
+}
+
+std::optional<Json> HotelProbe::Overlay() const {
+    const auto* gameView = Installed<Game::UI::GameView>();
+    if (gameView == nullptr) {
+        return std::nullopt;
+    }
+    Json overlay = Json::object();
+    overlay["joystickEnabled"] = gameView->Joystick != nullptr && gameView->Joystick->IsActiveAndEnabled();
+    Json notifications = Json::array();
+    if (const auto* play = Play()) {
+        for (const auto& module : play->LevelModules()) {
+            if (const auto* notices = dynamic_cast<const Game::UI::UINotificationModule*>(module.get())) {
+                notifications = Game::UI::NotificationsDump(*notices);
+            }
+        }
+    }
+    overlay["notifications"] = std::move(notifications);
+    return overlay;
 }
 
 } // namespace Sim

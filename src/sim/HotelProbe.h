@@ -31,6 +31,7 @@ public:
     std::optional<Json> Entities() const override;
     std::optional<Json> Items() const override;
     std::optional<Json> Screens() const override;
+    std::optional<Json> Overlay() const override;
 
     // A class name without its namespaces: "Game::States::GamePlayState" gives "GamePlayState".
     static std::string ShortName(const std::type_info& type);

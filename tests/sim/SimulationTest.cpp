@@ -128,9 +128,9 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
     EXPECT_EQ(Platform::Time::FrameCount(), 20);
 
     const Json early = sim.Dump();
-    EXPECT_THAT(Keys(early),
-                testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel", "player",
-                                     "camera", "entities", "items", "screens", "store", "analytics"));
+    EXPECT_THAT(Keys(early), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
+                                                  "player", "camera", "entities", "items", "screens",
+                                                  "overlay", "store", "analytics"));
     EXPECT_EQ(early["frame"], 20);
     EXPECT_EQ(early["time"], 0.3333);
     EXPECT_EQ(early["gameState"], "GamePlayState");
@@ -164,7 +164,7 @@ TEST(Simulation, BeforePlayTheDumpHasTheLoadStateAndTheSavedModel) {
     ASSERT_TRUE(sim.Run(nullptr));
     const Json dump = sim.Dump();
     EXPECT_THAT(Keys(dump), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "camera",
-                                                 "screens", "store", "analytics"));
+                                                 "screens", "overlay", "store", "analytics"));
     EXPECT_EQ(dump["gameState"], "GameLoadLevelState");
     EXPECT_EQ(dump["screens"], Json::parse(R"(["SplashScreenHudMediator"])"));
 }

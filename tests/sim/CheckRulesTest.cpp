@@ -11,9 +11,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,38 +19,16 @@ namespace {
 
 const std::filesystem::path kFixture = HOTEL_SOURCE_DIR "/tests/fixtures/check";
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::vector<std::string> errLines;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using Result = SimTest::ProgramResult;
 
 class CheckRules : public testing::Test {
 protected:
     Result Check(const std::filesystem::path& content, const std::filesystem::path& data = {}) {
-        std::string command = Quote(HOTEL_SIM_PROGRAM) + " --check --content " + Quote(content.string());
+        std::vector<std::string> args{"--check", "--content", content.string()};
         if (!data.empty()) {
-            command += " --data " + Quote(data.string());
+            args.insert(args.end(), {"--data", data.string()});
         }
-        command += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
-        const int raw = std::system(command.c_str());
-        Result result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = SimTest::ReadText(dir / "out.txt");
-        const std::string err = SimTest::ReadText(dir / "err.txt");
-        std::size_t start = 0;
-        for (std::size_t end; (end = err.find('\n', start)) != std::string::npos; start = end + 1) {
-            result.errLines.push_back(err.substr(start, end - start));
-        }
-        return result;
+        return SimTest::RunProgram(HOTEL_SIM_PROGRAM, args, dir.Path());
     }
 
     // The fixture content with a case's files over it.
@@ -89,9 +64,9 @@ protected:
 
 TEST_F(CheckRules, TheGoodFixturePasses) {
     const Result result = Check(kFixture / "content");
-    EXPECT_EQ(result.status, 0) << testing::PrintToString(result.errLines);
+    EXPECT_EQ(result.status, 0) << testing::PrintToString(result.ErrLines());
     EXPECT_EQ(result.out, "content OK\n");
-    EXPECT_THAT(result.errLines, testing::IsEmpty());
+    EXPECT_THAT(result.ErrLines(), testing::IsEmpty());
 }
 
 struct BrokenCase {
@@ -109,7 +84,7 @@ TEST_P(BrokenFixture, NamesEachProblemOnceAndExitsWithStatusTwo) {
     for (const std::string& problem : GetParam().problems) {
         expected.push_back("hotel-sim: " + problem);
     }
-    EXPECT_EQ(result.errLines, expected);
+    EXPECT_EQ(result.ErrLines(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,9 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,18 +23,7 @@ struct Fault {
     const char* problem;
 };
 
-struct Result {
-    int status = -1;
-    std::vector<std::string> errLines;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using Result = SimTest::ProgramResult;
 
 class ContentFault : public testing::TestWithParam<Fault> {
 protected:
@@ -57,35 +43,25 @@ protected:
         return content;
     }
 
-    Result Sim(const std::string& args) {
-        const std::string err = (dir / "err.txt").string();
-        const std::string command = Quote(HOTEL_SIM_PROGRAM) + " " + args + " >/dev/null 2>" + Quote(err);
-        const int raw = std::system(command.c_str());
-        Result result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        const std::string text = SimTest::ReadText(err);
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-            result.errLines.push_back(text.substr(start, end - start));
-        }
-        return result;
+    Result Sim(const std::vector<std::string>& args) {
+        return SimTest::RunProgram(HOTEL_SIM_PROGRAM, args, dir.Path());
     }
 
     SimTest::TempDir dir;
 };
 
 TEST_P(ContentFault, StopsTheRunWithTheProblemAndIsFoundByTheCheck) {
-    const std::string content = Quote(Broken().string());
+    const std::string content = Broken().string();
     const std::string problem = GetParam().problem;
 
     // A crash or a sanitizer report would give another status.
-    const Result run = Sim("--content " + content + " --seconds 2 --quiet");
-    EXPECT_EQ(run.status, 2) << testing::PrintToString(run.errLines);
-    EXPECT_THAT(run.errLines, testing::Contains("hotel-sim: error: " + problem));
+    const Result run = Sim({"--content", content, "--seconds", "2", "--quiet"});
+    EXPECT_EQ(run.status, 2) << testing::PrintToString(run.ErrLines());
+    EXPECT_THAT(run.ErrLines(), testing::Contains("hotel-sim: error: " + problem));
 
-    const Result check = Sim("--check --content " + content);
+    const Result check = Sim({"--check", "--content", content});
     EXPECT_EQ(check.status, 2);
-    EXPECT_THAT(check.errLines, testing::ElementsAre("hotel-sim: " + problem));
+    EXPECT_THAT(check.ErrLines(), testing::ElementsAre("hotel-sim: " + problem));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,9 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,28 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
+using Result = SimTest::ProgramResult;
 
 // `depth` objects, each the only child of the one before, named L0, L1, ...
 std::string NestedObjects(int depth) {
@@ -81,17 +57,7 @@ const std::string kDeskInHotel1 =
 class ContentLimits : public testing::TestWithParam<LimitCase> {
 protected:
     Result Run(const std::vector<std::string>& args) {
-        std::string command = Quote(HOTEL_SIM_PROGRAM);
-        for (const std::string& arg : args) {
-            command += " " + Quote(arg);
-        }
-        command += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
-        const int raw = std::system(command.c_str());
-        Result result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = SimTest::ReadText(dir / "out.txt");
-        result.err = SimTest::ReadText(dir / "err.txt");
-        return result;
+        return SimTest::RunProgram(HOTEL_SIM_PROGRAM, args, dir.Path());
     }
 
     SimTest::TempDir dir;
@@ -108,7 +74,7 @@ TEST_P(ContentLimits, CheckAndPlayExitWithStatusTwoNamingFileObjectAndField) {
     const Result check = Run({"--check", "--content", content.string()});
     EXPECT_EQ(check.status, 2);
     EXPECT_EQ(check.out, "");
-    EXPECT_EQ(Lines(check.err), expected);
+    EXPECT_EQ(check.ErrLines(), expected);
 
     const std::string dump = (dir / "never.json").string();
     const Result play = Run({"--content", content.string(), "--frames", "120", "--quiet", "--dump", dump});

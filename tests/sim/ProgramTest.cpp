@@ -7,9 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,37 +14,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using Result = SimTest::ProgramResult;
 
 // Runs the program with the arguments, in a scratch folder of its own.
 class Program : public testing::Test {
 protected:
     Result Run(const std::vector<std::string>& args) {
-        std::string command = "cd " + Quote(dir.Path().string()) + " && " + Quote(HOTEL_SIM_PROGRAM);
-        for (const std::string& arg : args) {
-            command += " " + Quote(arg);
-        }
-        const std::string out = (dir / "stdout.txt").string();
-        const std::string err = (dir / "stderr.txt").string();
-        command += " >" + Quote(out) + " 2>" + Quote(err);
-        const int raw = std::system(command.c_str());
-        Result result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = SimTest::ReadText(out);
-        result.err = SimTest::ReadText(err);
-        return result;
+        return SimTest::RunProgram(HOTEL_SIM_PROGRAM, args, dir.Path(), dir.Path());
     }
 
     // A run of the fixture content with a dump; answers the dump's text.
@@ -276,14 +249,7 @@ TEST_F(Program, CheckNamesEachProblemOfABrokenCopyOnce) {
     const Result result = Run({"--check", "--content", broken.string()});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    const std::vector<std::string> lines = [&] {
-        std::vector<std::string> out;
-        std::size_t start = 0;
-        for (std::size_t end; (end = result.err.find('\n', start)) != std::string::npos; start = end + 1) {
-            out.push_back(result.err.substr(start, end - start));
-        }
-        return out;
-    }();
+    const std::vector<std::string> lines = result.ErrLines();
     ASSERT_EQ(lines.size(), 2u) << result.err;
     EXPECT_THAT(lines[0], testing::HasSubstr("scenes/Hotel1.json: Hotel/Floor: Shape.Size"));
     EXPECT_THAT(lines[1], testing::HasSubstr("GameConfig"));

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,34 +28,19 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-struct Result {
-    int status = -1;
-    std::string err;
-};
+using Result = SimTest::ProgramResult;
 
 class SavedDataProgram : public testing::Test {
 protected:
-    // Runs the program on the fixture content with the data folder; `prefix` goes before the
-    // program (to run it as another user).
-    Result Run(const fs::path& data, std::vector<std::string> args = {}, const std::string& prefix = "") {
-        std::string command = prefix + Quote(HOTEL_SIM_PROGRAM) + " --content " +
-                              Quote(SimTest::FixtureContent().string()) + " --data " + Quote(data.string()) +
-                              " --quiet";
-        for (const std::string& arg : args) {
-            command += " " + Quote(arg);
-        }
-        const fs::path err = dir / "stderr.txt";
-        command += " >/dev/null 2>" + Quote(err.string());
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, SimTest::ReadText(err)};
+    // Runs the program on the fixture content with the data folder; `prefix` is a command and its
+    // arguments that run the program (to run it as another user).
+    Result Run(const fs::path& data, const std::vector<std::string>& args = {},
+               const std::vector<std::string>& prefix = {}) {
+        std::vector<std::string> command = prefix;
+        command.insert(command.end(), {HOTEL_SIM_PROGRAM, "--content", SimTest::FixtureContent().string(),
+                                       "--data", data.string(), "--quiet"});
+        command.insert(command.end(), args.begin(), args.end());
+        return SimTest::RunProgram(command.front(), {command.begin() + 1, command.end()}, dir.Path());
     }
 
     SimTest::TempDir dir;
@@ -64,8 +48,11 @@ protected:
 
 // Root writes in any folder whatever its mode, so a read-only folder is shown to an ordinary
 // user: the program runs as nobody then.
-std::string Unprivileged() {
-    return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+std::vector<std::string> Unprivileged() {
+    if (geteuid() != 0) {
+        return {};
+    }
+    return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 }
 
 TEST_F(SavedDataProgram, ADataFolderThatCannotBeUsedExitsWithStatusTwoNamingIt) {
@@ -104,7 +91,8 @@ TEST_F(SavedDataProgram, ADataFolderThatCannotBeUsedExitsWithStatusTwoNamingIt) 
         const fs::path at = dir / c.name;
         fs::create_directories(at);
         const fs::path data = c.make(at);
-        const Result result = Run(data, {"--frames", "1"}, c.unprivileged ? Unprivileged() : "");
+        const Result result =
+            Run(data, {"--frames", "1"}, c.unprivileged ? Unprivileged() : std::vector<std::string>{});
         EXPECT_EQ(result.status, 2) << c.name << ": " << result.err;
         EXPECT_THAT(result.err, HasSubstr(data.string())) << c.name;
         EXPECT_THAT(result.err, Not(HasSubstr("unexpected error"))) << c.name;

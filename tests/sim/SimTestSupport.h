@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include <sys/wait.h>
 
 namespace SimTest {
 
@@ -56,6 +59,61 @@ inline std::filesystem::path CopyFixture(const TempDir& dir) {
     const std::filesystem::path content = dir / "content";
     std::filesystem::copy(FixtureContent(), content, std::filesystem::copy_options::recursive);
     return content;
+}
+
+// The text quoted for the shell: the whole in single quotes, each single quote in it closed, escaped
+// and opened again.
+inline std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// The lines of a text, each without its newline; an unfinished last line is left out.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// How a run of a program ended: its exit status (-1 when it did not exit by itself) and what it
+// wrote on stdout and stderr.
+struct ProgramResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+
+    std::vector<std::string> ErrLines() const { return Lines(err); }
+};
+
+// Runs `program` with the arguments through the shell, each quoted, in `workingDir` (the test's
+// own folder when none is given); its stdout and stderr go to stdout.txt and stderr.txt in
+// `scratch`.
+inline ProgramResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& scratch,
+                                const std::filesystem::path& workingDir = {}) {
+    std::string command;
+    if (!workingDir.empty()) {
+        command = "cd " + ShellQuote(workingDir.string()) + " && ";
+    }
+    command += ShellQuote(program.string());
+    for (const std::string& arg : args) {
+        command += " " + ShellQuote(arg);
+    }
+    const std::filesystem::path out = scratch / "stdout.txt";
+    const std::filesystem::path err = scratch / "stderr.txt";
+    command += " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
+    const int raw = std::system(command.c_str());
+    ProgramResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadText(out);
+    result.err = ReadText(err);
+    return result;
 }
 
 } // namespace SimTest

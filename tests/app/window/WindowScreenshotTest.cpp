@@ -1,6 +1,8 @@
 // Runs the window program under a virtual X display on small fixture contents and reads back the
 // screenshots it writes.
 
+#include "sim/SimTestSupport.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,14 +31,6 @@ bool OnPath(const std::string& program) {
         }
     }
     return false;
-}
-
-std::string Quote(const fs::path& path) {
-    std::string quoted = "'";
-    for (char c : path.string()) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -128,11 +122,13 @@ protected:
     }
 
     int RunOn(const fs::path& content, int frames) {
-        const std::string command = "xvfb-run -a -s '-screen 0 540x960x24' " + Quote(HOTEL_PROGRAM) +
-                                    " --content " + Quote(content) + " --data " + Quote(work / "data") +
-                                    " --screenshot " + Quote(work / "out.png") + " --frames " +
-                                    std::to_string(frames) + " --seed 7 > " + Quote(work / "stdout.txt") +
-                                    " 2> " + Quote(work / "stderr.txt");
+        using SimTest::ShellQuote;
+        const std::string command =
+            "xvfb-run -a -s '-screen 0 540x960x24' " + ShellQuote(HOTEL_PROGRAM) + " --content " +
+            ShellQuote(content.string()) + " --data " + ShellQuote((work / "data").string()) +
+            " --screenshot " + ShellQuote((work / "out.png").string()) + " --frames " +
+            std::to_string(frames) + " --seed 7 > " + ShellQuote((work / "stdout.txt").string()) + " 2> " +
+            ShellQuote((work / "stderr.txt").string());
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

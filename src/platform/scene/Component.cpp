@@ -43,6 +43,9 @@ void Component::RunEnable() {
         return;
     }
     _enableCalled = true;
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->Enabled(*this);
+    }
     Detail::Guarded([this] { OnEnable(); });
 }
 
@@ -51,6 +54,9 @@ void Component::RunDisable() {
         return;
     }
     _enableCalled = false;
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->Disabled(*this);
+    }
     Detail::Guarded([this] { OnDisable(); });
 }
 
@@ -59,7 +65,12 @@ void Component::RunStart() {
         return;
     }
     _started = true;
-    Detail::Guarded([this] { Start(); });
+    if ((_hooks & HookStart) != 0) {
+        Detail::Guarded([this] { Start(); });
+    }
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->Started(*this);
+    }
 }
 
 void Component::RunDestroy() {

@@ -28,6 +28,7 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
     }
     ref._parent = nullptr;
     _roots.push_back(std::move(root));
+    ref.RefreshActiveInHierarchy();
     ref.SetLiveRecursive(this, true);
     if (ref.ActiveSelf()) {
         std::vector<GameObject*> affected;
@@ -48,6 +49,7 @@ void Scene::AddRoots(std::vector<std::unique_ptr<GameObject>> roots) {
         GameObject& ref = *root;
         ref._parent = nullptr;
         _roots.push_back(std::move(root));
+        ref.RefreshActiveInHierarchy();
         ref.SetLiveRecursive(this, true);
         if (ref.ActiveSelf()) {
             ref.CollectActivation(true, affected);

@@ -127,6 +127,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     from.erase(it);
     self._parent = newParent;
     SiblingList(self).push_back(std::move(owned));
+    self.RefreshActiveInHierarchy();
 
     if (worldPositionStays) {
         SetPosition(position);

@@ -132,6 +132,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     ref._parent = this;
     _children.push_back(std::move(child));
     ref.RefreshActiveInHierarchy();
+    ref._transform->Invalidate();
     if (_live) {
         ref.SetLiveRecursive(_scene, true);
         if (ref.ActiveInHierarchy()) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 #include <stdexcept>
 
@@ -29,6 +30,7 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
     ref._parent = nullptr;
     _roots.push_back(std::move(root));
     ref.RefreshActiveInHierarchy();
+    ref.transform().Invalidate();
     ref.SetLiveRecursive(this, true);
     if (ref.ActiveSelf()) {
         std::vector<GameObject*> affected;
@@ -50,6 +52,7 @@ void Scene::AddRoots(std::vector<std::unique_ptr<GameObject>> roots) {
         ref._parent = nullptr;
         _roots.push_back(std::move(root));
         ref.RefreshActiveInHierarchy();
+        ref.transform().Invalidate();
         ref.SetLiveRecursive(this, true);
         if (ref.ActiveSelf()) {
             ref.CollectActivation(true, affected);

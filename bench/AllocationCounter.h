@@ -16,6 +16,18 @@ inline std::atomic<long long> allocations{0};
 inline long long Allocations() {
     return allocations.load(std::memory_order_relaxed);
 }
+// While set, every allocation also calls Traced(): a debugger's breakpoint there shows where the
+// allocations of a timed loop come from.
+inline std::atomic<bool> tracing{false};
+[[gnu::noinline]] inline void Traced() {
+    asm volatile("");
+}
+inline void Count() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (tracing.load(std::memory_order_relaxed)) {
+        Traced();
+    }
+}
 } // namespace Bench
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -39,15 +51,15 @@ void* __libc_realloc(void* p, std::size_t size);
 void __libc_free(void* p);
 
 void* malloc(std::size_t size) noexcept {
-    Bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    Bench::Count();
     return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size) noexcept {
-    Bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    Bench::Count();
     return __libc_calloc(count, size);
 }
 void* realloc(void* p, std::size_t size) noexcept {
-    Bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    Bench::Count();
     return __libc_realloc(p, size);
 }
 void free(void* p) noexcept {
@@ -77,7 +89,7 @@ inline void Release(void* p) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
-    Bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    Bench::Count();
     if (void* p = Bench::Detail::Allocate(size == 0 ? 1 : size)) {
         return p;
     }

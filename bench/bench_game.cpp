@@ -125,11 +125,13 @@ void RunFrames(benchmark::State& state, const std::string& name, Sim::SimOptions
         }
     }
     const long long allocationsBefore = Bench::Allocations();
+    Bench::tracing = true;
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         benchmark::DoNotOptimize(simulation.Step());
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+    Bench::tracing = false;
     if (simulation.Failed()) {
         state.SkipWithError("the content failed while running");
         return;

@@ -159,7 +159,8 @@ void BM_HotelOneWalkingFrame(benchmark::State& state) {
     options.input = WalkBackAndForth();
     RunFrames(state, "walking", std::move(options));
 }
-BENCHMARK(BM_HotelOneWalkingFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count, so that the whole timed loop lies within the walk (about 55 minutes of play).
+BENCHMARK(BM_HotelOneWalkingFrame)->Iterations(200000)->Unit(benchmark::kMicrosecond);
 
 void BM_GeneratedHotelIdleFrame(benchmark::State& state) {
     const GeneratedContent content(static_cast<int>(state.range(0)));

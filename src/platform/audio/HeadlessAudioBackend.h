@@ -86,7 +86,7 @@ private:
 // one they started in. The record keeps the latest `maxEvents` entries.
 class HeadlessAudioBackend final : public AudioBackend {
 public:
-    explicit HeadlessAudioBackend(std::size_t maxEvents = 10000) : _events(maxEvents) {}
+    explicit HeadlessAudioBackend(std::size_t maxEvents = 10000) : _events(maxEvents) { _voices.reserve(64); }
 
     std::string_view Name() const override { return "headless"; }
     void Play(const AudioPlay& play) override;

@@ -243,7 +243,7 @@ void Engine::Started(Component& component) {
     if (component._order == 0 || !component._enableCalled) {
         return;
     }
-    if ((component._hooks & HookUpdate) != 0) {
+    if ((component._hooks & HookUpdate) != 0 && !component._updateAsleep) {
         _updating.Insert(component);
     }
     if ((component._hooks & HookLateUpdate) != 0) {
@@ -251,6 +251,18 @@ void Engine::Started(Component& component) {
     }
     if ((component._hooks & HookFixedUpdate) != 0) {
         _fixedUpdating.Insert(component);
+    }
+}
+
+void Engine::UpdateSleepChanged(Component& component) {
+    if (component._order == 0 || !component._started || !component._enableCalled ||
+        (component._hooks & HookUpdate) == 0) {
+        return;
+    }
+    if (component._updateAsleep) {
+        _updating.Remove(component);
+    } else {
+        _updating.Insert(component);
     }
 }
 

@@ -155,6 +155,8 @@ private:
     void Disabled(Component& component);
     // After its Start: it joins the lists of its hooks.
     void Started(Component& component);
+    // Its Update went to sleep or woke up.
+    void UpdateSleepChanged(Component& component);
     void QueueDestroy(GameObject& object);
     // Objects that just became active (Awake for all, then OnEnable) or inactive (OnDisable).
     void Activate(const std::vector<GameObject*>& objects, bool active);

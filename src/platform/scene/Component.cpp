@@ -30,6 +30,16 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetUpdateAsleep(bool asleep) {
+    if (_updateAsleep == asleep) {
+        return;
+    }
+    _updateAsleep = asleep;
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->UpdateSleepChanged(*this);
+    }
+}
+
 void Component::RunAwake() {
     if (_awake || _destroyed) {
         return;

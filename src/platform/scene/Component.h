@@ -73,6 +73,12 @@ public:
     }
 
 protected:
+    // A component with nothing to do each frame for now (an effect that is not playing) can
+    // let its Update sleep: the engine does not call it until it is woken. Sleeping does not
+    // touch the other hooks or the enabled flag.
+    void SetUpdateAsleep(bool asleep);
+    bool UpdateAsleep() const { return _updateAsleep; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -102,6 +108,7 @@ private:
     bool _enableCalled = false; // OnEnable ran without a matching OnDisable
     bool _started = false;
     bool _destroyed = false;
+    bool _updateAsleep = false;
     // Which hooks the class has; a component whose class is not known calls them all.
     std::uint8_t _hooks = AllHooks;
     // Place in creation order (when it joined a live scene); 0 until then.

@@ -58,6 +58,13 @@ private:
     std::string _tag;
 };
 
+// Lets its Update sleep on request.
+class Sleeper : public Probe {
+public:
+    using Probe::Probe;
+    void Sleep(bool asleep) { SetUpdateAsleep(asleep); }
+};
+
 // Overrides only Update, through a base that overrides nothing, and privately.
 class QuietBase : public Platform::Component {};
 class PrivateUpdater : public QuietBase {
@@ -187,6 +194,27 @@ TEST_F(FrameOrder, AnObjectDestroyedDuringUpdateFinishesTheFrameAndIsGoneInTheNe
     Frame();
     a.onUpdate = [&] { engine.DestroyScene(other); };
     EXPECT_THAT(Frame(), ElementsAre("a.Update"));
+}
+
+TEST_F(FrameOrder, ASleepingUpdateIsSkippedUntilWokenAndWakesInItsPlace) {
+    Probe& a = Make("a");
+    auto& s = GameObject::Create("s").AddComponent<Sleeper>(&journal, "s");
+    Make("c");
+    s.Sleep(true);
+    EXPECT_THAT(Frame(), ElementsAre("a.Start", "s.Start", "c.Start", "a.Update", "c.Update"))
+        << "it starts all the same";
+    journal.clear();
+    engine.Step();
+    EXPECT_THAT(journal, ElementsAre("a.Update", "c.Update", "a.Late", "s.Late", "c.Late"))
+        << "the other hooks go on";
+
+    a.onUpdate = [&] { s.Sleep(false); };
+    EXPECT_THAT(Frame(), ElementsAre("a.Update", "s.Update", "c.Update"));
+    // Disabled and enabled again while asleep, it stays asleep.
+    s.Sleep(true);
+    s.SetEnabled(false);
+    s.SetEnabled(true);
+    EXPECT_THAT(Frame(), ElementsAre("a.Update", "c.Update"));
 }
 
 TEST_F(FrameOrder, HooksRunForEveryClassThatHasThemHoweverItWasAdded) {

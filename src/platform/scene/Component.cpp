@@ -10,10 +10,6 @@ Transform& Component::transform() const {
     return _gameObject->transform();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && _gameObject != nullptr && _gameObject->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
         return;

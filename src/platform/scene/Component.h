@@ -126,6 +126,10 @@ T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }
 
+inline bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject != nullptr && _gameObject->ActiveInHierarchy();
+}
+
 namespace Detail {
 
 template <class MemberPointer>

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -193,8 +194,10 @@ void PrintSummary() {
     line("generated hotel, 0 idle rooms", none, "");
     line("generated hotel, 1,000 idle rooms", many, "flat");
     if (none != nullptr && many != nullptr) {
+        // Within the noise of the two runs it reads as nothing.
+        const double perRoom = (many->micros - none->micros) / 1000.0;
         std::printf("%-44s %9.3f us %14s\n", "  cost of one idle room",
-                    (many->micros - none->micros) / 1000.0, "~0 us");
+                    std::abs(perRoom) < 5e-4 ? 0.0 : perRoom, "~0 us");
     }
     if (const Figure* walking = Find("walking")) {
         std::printf("%-44s %12.3f %14s\n", "heap allocations per walking frame", walking->allocations, "0");

@@ -42,6 +42,9 @@ constexpr std::uint8_t HookMask();
 //   Update / LateUpdate / FixedUpdate  every frame / after the frame / every fixed step;
 //   OnDisable  when it stops being enabled and active;
 //   OnDestroy  when its object is destroyed (at the end of the frame of the Destroy call).
+// Start and the per-frame hooks run only for classes that override them. The class is known when
+// a component is made through AddComponent<T> or the component registry; one handed over as a
+// bare Component gets every hook called.
 class Component {
 public:
     Component() = default;

@@ -1,8 +1,11 @@
 #pragma once
 
-// Counts every heap allocation of the program by replacing the global operator new, so a
-// benchmark can show how many allocations its timed loop makes. Include it in exactly one
-// source file of a benchmark program.
+// Counts every heap allocation of the program, so a benchmark can show how many allocations its
+// timed loop makes: the global operator new, and malloc, calloc and realloc, which C code and
+// some libraries call directly. Include it in exactly one source file of a benchmark program.
+//
+// The C allocation functions are replaced with wrappers around glibc's own entry points. Under a
+// sanitizer, which replaces them itself, only operator new is counted.
 
 #include <atomic>
 #include <cstdlib>
@@ -13,14 +16,81 @@ inline std::atomic<long long> allocations{0};
 inline long long Allocations() {
     return allocations.load(std::memory_order_relaxed);
 }
+// While set, every allocation also calls Traced(): a debugger's breakpoint there shows where the
+// allocations of a timed loop come from.
+inline std::atomic<bool> tracing{false};
+[[gnu::noinline]] inline void Traced() {
+    asm volatile("");
+}
+inline void Count() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (tracing.load(std::memory_order_relaxed)) {
+        Traced();
+    }
+}
 } // namespace Bench
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define HOTEL_BENCH_COUNT_MALLOC 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define HOTEL_BENCH_COUNT_MALLOC 0
+#endif
+#endif
+#if !defined(HOTEL_BENCH_COUNT_MALLOC) && defined(__GLIBC__)
+#define HOTEL_BENCH_COUNT_MALLOC 1
+#elif !defined(HOTEL_BENCH_COUNT_MALLOC)
+#define HOTEL_BENCH_COUNT_MALLOC 0
+#endif
+
+#if HOTEL_BENCH_COUNT_MALLOC
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void __libc_free(void* p);
+
+void* malloc(std::size_t size) noexcept {
+    Bench::Count();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    Bench::Count();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+    Bench::Count();
+    return __libc_realloc(p, size);
+}
+void free(void* p) noexcept {
+    __libc_free(p);
+}
+}
+namespace Bench::Detail {
+inline void* Allocate(std::size_t size) {
+    return __libc_malloc(size);
+}
+inline void Release(void* p) {
+    __libc_free(p);
+}
+} // namespace Bench::Detail
+#else
+namespace Bench::Detail {
+inline void* Allocate(std::size_t size) {
+    return std::malloc(size);
+}
+inline void Release(void* p) {
+    std::free(p);
+}
+} // namespace Bench::Detail
+#endif
 
 // The replacements pair malloc with free; GCC's check sees only the new/free half once inlined.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
-    Bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    Bench::Count();
+    if (void* p = Bench::Detail::Allocate(size == 0 ? 1 : size)) {
         return p;
     }
     throw std::bad_alloc();
@@ -29,14 +99,14 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    Bench::Detail::Release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    Bench::Detail::Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    Bench::Detail::Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    Bench::Detail::Release(p);
 }

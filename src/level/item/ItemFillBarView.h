@@ -8,8 +8,8 @@ class FillBarView;
 
 namespace Game::Level {
 
-// A spot with a bar of the work still to do. The bar shows only while work remains, fills by
-// Duration / DurationNominal, and keeps turning its face toward the main camera.
+// A spot with a bar of the work still to do. The bar shows only while work remains and fills by
+// Duration / DurationNominal; while shown it keeps its face toward the main camera (FillBarView).
 class ItemFillBarView : public ItemView {
 public:
     UI::FillBarView* FillBar() const { return _fillBar; }
@@ -18,7 +18,6 @@ public:
 
 protected:
     void OnModelChanged(Domain::ItemModel& model) override;
-    void Update() override;
 
 private:
     UI::FillBarView* _fillBar = nullptr;

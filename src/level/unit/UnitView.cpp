@@ -93,6 +93,9 @@ void UnitView::PlayDialogue(DialogueTypeName typeName) {
     Platform::GameObject& bubble = _dialogueCanvas->gameObject();
     bubble.SetActive(false);
     bubble.SetActive(true);
+    if (bubble.ActiveInHierarchy()) {
+        FaceBubble();
+    }
     _currentDialogueType = static_cast<int>(typeName);
     const auto& lines = types[index].DialogueLines;
     _dialogueLinesLength = static_cast<int>(lines.size());
@@ -105,9 +108,13 @@ bool UnitView::IsDialogueShowing() const {
 }
 
 void UnitView::LateUpdate() {
-    if (_dialogueCanvas == nullptr) {
-        return;
+    // A hidden bubble does no work; it is turned at once when it shows.
+    if (_dialogueCanvas != nullptr && _dialogueCanvas->gameObject().ActiveInHierarchy()) {
+        FaceBubble();
     }
+}
+
+void UnitView::FaceBubble() {
     const glm::quat rotation = transform().Rotation();
     _dialogueCanvas->transform().SetEulerAngles(glm::vec3(kBubblePitch, -rotation.y, -rotation.z));
 }

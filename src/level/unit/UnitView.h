@@ -69,10 +69,12 @@ public:
     void Fields(Platform::FieldVisitor& f) override;
 
 protected:
-    // Keeps the bubble pitched toward the camera whatever way the character faces.
+    // Keeps the bubble pitched toward the camera whatever way the character faces, while it shows.
     void LateUpdate() override;
 
 private:
+    void FaceBubble();
+
     Platform::Transform* _localTransform = nullptr;
     Platform::Animator* _animator = nullptr;
     Platform::NavMeshAgent* _navMeshAgent = nullptr;

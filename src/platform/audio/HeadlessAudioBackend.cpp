@@ -7,13 +7,23 @@
 
 namespace Platform {
 
-void HeadlessAudioBackend::Record(AudioEvent event) {
-    if (_maxEvents == 0) {
+void AudioEventRecord::push_back(AudioEvent event) {
+    if (_keep == 0) {
         return;
     }
-    while (_events.size() >= _maxEvents) {
-        _events.pop_front();
+    if (_count < _slots.size()) {
+        _slots[(_first + _count) % _slots.size()] = std::move(event);
+        ++_count;
+    } else if (_slots.size() < _keep) {
+        _slots.push_back(std::move(event));
+        ++_count;
+    } else {
+        _slots[_first] = std::move(event);
+        _first = (_first + 1) % _slots.size();
     }
+}
+
+void HeadlessAudioBackend::Record(AudioEvent event) {
     _events.push_back(std::move(event));
 }
 

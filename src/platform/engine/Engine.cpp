@@ -18,7 +18,6 @@ Engine*& CurrentEngine() {
     static Engine* engine = nullptr;
     return engine;
 }
-constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 } // namespace
 
 Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(CurrentEngine()) {
@@ -33,7 +32,6 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(
     Random::Seed(_options.seed);
     ContentProblems::Clear();
     _lastClock = _clock->Now();
-    _components.reserve(1024);
 }
 
 Engine::~Engine() {
@@ -144,38 +142,135 @@ void Engine::ForEachSystem(Fn fn) {
     }
 }
 
-void Engine::Register(Component& component) {
-    if (component._slot != NoSlot) {
+void Engine::HookList::Insert(Component& component) {
+    const auto at = std::lower_bound(_entries.begin(), _entries.end(), component._order,
+                                     [](const Entry& e, std::uint64_t order) { return e.order < order; });
+    if (at != _entries.end() && at->order == component._order) {
+        if (at->component == nullptr) {
+            at->component = &component;
+            --_holes;
+        }
         return;
     }
-    component._slot = _components.size();
-    _components.push_back(&component);
-    ++_liveComponents;
+    const auto index = static_cast<std::size_t>(at - _entries.begin());
+    _entries.insert(at, Entry{&component, component._order});
+    // One that joins before the component being visited was passed already; keep the place.
+    if (_running && index <= _cursor) {
+        ++_cursor;
+    }
+}
+
+void Engine::HookList::Remove(Component& component) {
+    const auto at = std::lower_bound(_entries.begin(), _entries.end(), component._order,
+                                     [](const Entry& e, std::uint64_t order) { return e.order < order; });
+    if (at != _entries.end() && at->order == component._order && at->component == &component) {
+        at->component = nullptr;
+        ++_holes;
+    }
+}
+
+void Engine::HookList::Compact() {
+    if (_holes == 0 || _running) {
+        return;
+    }
+    std::erase_if(_entries, [](const Entry& e) { return e.component == nullptr; });
+    _holes = 0;
+}
+
+template <class Fn>
+void Engine::HookList::Run(Fn fn) {
+    const bool wasRunning = _running;
+    const std::size_t outerCursor = _cursor;
+    _running = true;
+    for (_cursor = 0; _cursor < _entries.size(); ++_cursor) {
+        if (Component* c = _entries[_cursor].component) {
+            fn(c);
+        }
+    }
+    _running = wasRunning;
+    _cursor = outerCursor;
+}
+
+void Engine::Register(Component& component) {
+    if (component._order != 0) {
+        return;
+    }
+    component._order = _nextOrder++;
 }
 
 void Engine::Unregister(Component& component) {
-    if (component._slot == NoSlot || component._slot >= _components.size() ||
-        _components[component._slot] != &component) {
-        component._slot = NoSlot;
+    if (component._order == 0) {
         return;
     }
-    _components[component._slot] = nullptr;
-    component._slot = NoSlot;
-    --_liveComponents;
+    _starting.Remove(component);
+    _updating.Remove(component);
+    _lateUpdating.Remove(component);
+    _fixedUpdating.Remove(component);
+    component._order = 0;
 }
 
-void Engine::Compact() {
-    if (_liveComponents == _components.size()) {
+void Engine::Enabled(Component& component) {
+    if (component._order == 0) {
         return;
     }
-    std::size_t out = 0;
-    for (Component* c : _components) {
-        if (c != nullptr) {
-            c->_slot = out;
-            _components[out++] = c;
-        }
+    if (component._started) {
+        Started(component);
+        return;
     }
-    _components.resize(out);
+    if (component._hooks == 0) {
+        // Nothing to start and nothing to run each frame.
+        component._started = true;
+        return;
+    }
+    _starting.Insert(component);
+}
+
+void Engine::Disabled(Component& component) {
+    if (component._order == 0) {
+        return;
+    }
+    if (!component._started) {
+        _starting.Remove(component);
+        return;
+    }
+    _updating.Remove(component);
+    _lateUpdating.Remove(component);
+    _fixedUpdating.Remove(component);
+}
+
+void Engine::Started(Component& component) {
+    _starting.Remove(component);
+    if (component._order == 0 || !component._enableCalled) {
+        return;
+    }
+    if ((component._hooks & HookUpdate) != 0 && !component._updateAsleep) {
+        _updating.Insert(component);
+    }
+    if ((component._hooks & HookLateUpdate) != 0) {
+        _lateUpdating.Insert(component);
+    }
+    if ((component._hooks & HookFixedUpdate) != 0) {
+        _fixedUpdating.Insert(component);
+    }
+}
+
+void Engine::UpdateSleepChanged(Component& component) {
+    if (component._order == 0 || !component._started || !component._enableCalled ||
+        (component._hooks & HookUpdate) == 0) {
+        return;
+    }
+    if (component._updateAsleep) {
+        _updating.Remove(component);
+    } else {
+        _updating.Insert(component);
+    }
+}
+
+void Engine::CompactLists() {
+    _starting.Compact();
+    _updating.Compact();
+    _lateUpdating.Compact();
+    _fixedUpdating.Compact();
 }
 
 void Engine::Activate(const std::vector<GameObject*>& objects, bool active) {
@@ -306,47 +401,43 @@ void Engine::Step(double seconds) {
     ForEachSystem([](EngineSystem& s) { s.PreUpdate(); });
 
     // Start runs before a component's first Update; components made by a Start start too.
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c != nullptr && !c->_started && c->_awake && c->IsActiveAndEnabled()) {
-            c->RunStart();
-        }
+    if (!_starting.Empty()) {
+        _starting.Run([](Component* c) {
+            if (!c->_started && c->_awake && c->IsActiveAndEnabled()) {
+                c->RunStart();
+            }
+        });
+        _starting.Compact();
     }
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c != nullptr && c->_started && c->IsActiveAndEnabled()) {
+    _updating.Run([](Component* c) {
+        if (c->_started && c->IsActiveAndEnabled()) {
             Detail::Guarded([c] { c->Update(); });
         }
-    }
+    });
     ForEachSystem([](EngineSystem& s) { s.Update(); });
 
-    const std::size_t lateCount = _components.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = _components[i];
-        if (c != nullptr && c->_started && c->IsActiveAndEnabled()) {
+    _lateUpdating.Run([](Component* c) {
+        if (c->_started && c->IsActiveAndEnabled()) {
             Detail::Guarded([c] { c->LateUpdate(); });
         }
-    }
+    });
     ForEachSystem([](EngineSystem& s) { s.LateUpdate(); });
 
     _fixedAccumulator += Time::DeltaTime();
     constexpr double step = Time::FixedDeltaTime;
     while (_fixedAccumulator + 1e-9 >= step) {
         _fixedAccumulator -= step;
-        const std::size_t fixedCount = _components.size();
-        for (std::size_t i = 0; i < fixedCount; ++i) {
-            Component* c = _components[i];
-            if (c != nullptr && c->_started && c->IsActiveAndEnabled()) {
+        _fixedUpdating.Run([](Component* c) {
+            if (c->_started && c->IsActiveAndEnabled()) {
                 Detail::Guarded([c] { c->FixedUpdate(); });
             }
-        }
+        });
         ForEachSystem([](EngineSystem& s) { s.FixedUpdate(); });
     }
 
     RunDestroys();
     DeferredDeletion::Flush();
-    Compact();
+    CompactLists();
     ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
 }
 

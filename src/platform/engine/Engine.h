@@ -48,6 +48,11 @@ struct EngineOptions {
 // it owns the scenes and the systems. Frame order: input, Start of new components, Update
 // (creation order), system updates (routines, tweens), LateUpdate, fixed steps of 0.02 s,
 // destruction of destroyed objects, deferred deletion, end of frame.
+//
+// Each hook has its own list of the components that run it: those whose class overrides it and
+// that are started, enabled and active, in creation order. The lists change as components are
+// enabled, disabled, started and destroyed, so a frame costs nothing for components that do
+// nothing, and the Start pass is skipped when nothing new became active.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -117,17 +122,47 @@ private:
         std::unique_ptr<EngineSystem> system;
     };
 
+    // Components in creation order. A pass visits them by index; a component that joins during
+    // the pass is visited in it when it comes after the one being visited, as it would be in one
+    // list of every component. One that leaves keeps a hole until the end of the frame.
+    class HookList {
+    public:
+        void Insert(Component& component);
+        void Remove(Component& component);
+        void Compact();
+        template <class Fn>
+        void Run(Fn fn);
+        bool Empty() const { return _entries.size() == _holes; }
+
+    private:
+        struct Entry {
+            Component* component;
+            std::uint64_t order;
+        };
+        std::vector<Entry> _entries;
+        std::size_t _holes = 0;
+        std::size_t _cursor = 0;
+        bool _running = false;
+    };
+
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     void InsertSystem(SystemEntry entry);
     void RunDestroyHooks(GameObject& object);
     void Register(Component& component);
     void Unregister(Component& component);
+    // A registered component became enabled and active, or stopped being so.
+    void Enabled(Component& component);
+    void Disabled(Component& component);
+    // After its Start: it joins the lists of its hooks.
+    void Started(Component& component);
+    // Its Update went to sleep or woke up.
+    void UpdateSleepChanged(Component& component);
     void QueueDestroy(GameObject& object);
     // Objects that just became active (Awake for all, then OnEnable) or inactive (OnDisable).
     void Activate(const std::vector<GameObject*>& objects, bool active);
     void RunDestroys();
     void DestroyNow(GameObject& object);
-    void Compact();
+    void CompactLists();
 
     template <class Fn>
     void ForEachSystem(Fn fn);
@@ -143,9 +178,13 @@ private:
     // Systems made while a pass over the systems runs; they join when it ends.
     std::vector<SystemEntry> _pendingSystems;
     int _systemPassDepth = 0;
-    // Every live component in registration order; destroyed ones leave a null until compaction.
-    std::vector<Component*> _components;
-    std::size_t _liveComponents = 0;
+    // Creation order of the next component that joins a live scene.
+    std::uint64_t _nextOrder = 1;
+    // Enabled and active but not started yet.
+    HookList _starting;
+    HookList _updating;
+    HookList _lateUpdating;
+    HookList _fixedUpdating;
     std::vector<GameObject*> _pendingDestroy;
     Engine* _previous = nullptr;
 };

@@ -14,10 +14,12 @@ void ParticleSystem::Play() {
     _elapsed = 0.0;
     _startFrame = Time::FrameCount();
     ++_plays;
+    SetUpdateAsleep(false);
 }
 
 void ParticleSystem::Stop() {
     _playing = false;
+    SetUpdateAsleep(true);
 }
 
 void ParticleSystem::OnEnable() {
@@ -37,7 +39,7 @@ void ParticleSystem::Update() {
     _elapsed += Time::DeltaTime();
     // Float frame times: an end within a rounding error has been reached.
     if (!Loop && _elapsed + 1e-5 >= Duration) {
-        _playing = false;
+        Stop();
     }
 }
 

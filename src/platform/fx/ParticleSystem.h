@@ -11,6 +11,9 @@ namespace Platform {
 // becoming inactive stops it. The drawing reads IsPlaying, Elapsed and Colour.
 class ParticleSystem : public Component {
 public:
+    // Not playing, it has nothing to do each frame.
+    ParticleSystem() { SetUpdateAsleep(true); }
+
     float Duration = 1.0f;
     bool Loop = true;
     bool PlayOnAwake = true;

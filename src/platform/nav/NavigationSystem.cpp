@@ -133,8 +133,23 @@ NavMeshObstacleLink::~NavMeshObstacleLink() {
     }
 }
 
+void NavMeshObstacleLink::ShapeSwitched() {
+    if (_system != nullptr) {
+        _system->Changed(*this);
+    }
+}
+
+namespace Detail {
+void ObstacleShapeSwitched(Shape& shape) {
+    if (NavMeshObstacleLink* link = shape.GetComponent<NavMeshObstacleLink>()) {
+        link->ShapeSwitched();
+    }
+}
+} // namespace Detail
+
 NavigationSystem::NavigationSystem() : _mesh(std::make_unique<NavMesh>(_settings)) {
     _agents.reserve(256);
+    _changed.reserve(256);
 }
 
 NavigationSystem::~NavigationSystem() {
@@ -148,9 +163,11 @@ NavigationSystem::~NavigationSystem() {
 void NavigationSystem::DetachLinks() {
     for (NavMeshObstacleLink* link : _links) {
         link->_system = nullptr;
+        link->_entries.clear();
     }
     _links.clear();
     _obstacles.clear();
+    _changed.clear();
 }
 
 bool NavigationSystem::Rebuild() {
@@ -193,8 +210,10 @@ bool NavigationSystem::Rebuild() {
             }
             if (link->_system != this) {
                 link->_system = this;
+                link->_linkIndex = _links.size();
                 _links.push_back(link);
             }
+            link->_entries.push_back(_obstacles.size());
             _obstacles.push_back(ObstacleEntry{shape, link, NavMesh::NoObstacle});
         }
         SyncObstacles();
@@ -209,21 +228,40 @@ int NavigationSystem::ActiveObstacleCount() const {
     }));
 }
 
+void NavigationSystem::SyncObstacle(ObstacleEntry& entry) {
+    const bool wanted = entry.shape != nullptr && entry.shape->IsActiveAndEnabled();
+    const bool standing = entry.id != NavMesh::NoObstacle;
+    if (wanted == standing) {
+        return;
+    }
+    if (wanted) {
+        entry.id = _mesh->AddObstacle(ObstacleOf(*entry.shape));
+    } else {
+        _mesh->RemoveObstacle(entry.id);
+        entry.id = NavMesh::NoObstacle;
+    }
+}
+
 bool NavigationSystem::SyncObstacles() {
+    _changed.clear();
     for (ObstacleEntry& entry : _obstacles) {
-        const bool wanted = entry.shape != nullptr && entry.shape->IsActiveAndEnabled();
-        const bool standing = entry.id != NavMesh::NoObstacle;
-        if (wanted == standing) {
-            continue;
-        }
-        if (wanted) {
-            entry.id = _mesh->AddObstacle(ObstacleOf(*entry.shape));
-        } else {
-            _mesh->RemoveObstacle(entry.id);
-            entry.id = NavMesh::NoObstacle;
-        }
+        SyncObstacle(entry);
     }
     return _mesh->ApplyObstacleChanges();
+}
+
+void NavigationSystem::Changed(const NavMeshObstacleLink& link) {
+    _changed.insert(_changed.end(), link._entries.begin(), link._entries.end());
+}
+
+void NavigationSystem::SyncChangedObstacles() {
+    // In entry order, as a look at every obstacle would go.
+    std::sort(_changed.begin(), _changed.end());
+    _changed.erase(std::unique(_changed.begin(), _changed.end()), _changed.end());
+    for (const std::size_t index : _changed) {
+        SyncObstacle(_obstacles[index]);
+    }
+    _changed.clear();
 }
 
 void NavigationSystem::ReplanAgents() {
@@ -233,7 +271,11 @@ void NavigationSystem::ReplanAgents() {
 }
 
 void NavigationSystem::Update() {
-    if (!_obstacles.empty() && SyncObstacles()) {
+    if (!_changed.empty()) {
+        SyncChangedObstacles();
+    }
+    // Obstacles of destroyed objects came down already; the mesh takes both in now.
+    if (_mesh->ApplyObstacleChanges()) {
         ReplanAgents();
     }
     const float dt = Time::DeltaTime();
@@ -257,17 +299,17 @@ void NavigationSystem::Unregister(NavMeshAgent& agent) {
 
 void NavigationSystem::Forget(NavMeshObstacleLink& link) {
     // The object goes: its obstacles come down at the next update, and it is not looked at again.
-    for (ObstacleEntry& entry : _obstacles) {
-        if (entry.link == &link) {
-            entry.link = nullptr;
-            entry.shape = nullptr;
-            _mesh->RemoveObstacle(entry.id);
-            entry.id = NavMesh::NoObstacle;
-        }
+    for (const std::size_t index : link._entries) {
+        ObstacleEntry& entry = _obstacles[index];
+        entry.link = nullptr;
+        entry.shape = nullptr;
+        _mesh->RemoveObstacle(entry.id);
+        entry.id = NavMesh::NoObstacle;
     }
-    const auto it = std::find(_links.begin(), _links.end(), &link);
-    if (it != _links.end()) {
-        _links.erase(it);
+    if (link._linkIndex < _links.size() && _links[link._linkIndex] == &link) {
+        _links[link._linkIndex] = _links.back();
+        _links[link._linkIndex]->_linkIndex = link._linkIndex;
+        _links.pop_back();
     }
 }
 

@@ -17,20 +17,32 @@ class NavigationSystem;
 class Shape;
 
 // Put by the navigation system on every object that carries an obstacle shape, so that the
-// system hears of the object's destruction. It has no designer fields and is not saved.
+// system hears when the object is switched on or off or destroyed. It has no designer fields and
+// is not saved.
 class NavMeshObstacleLink final : public Component {
 public:
     NavMeshObstacleLink() = default;
     ~NavMeshObstacleLink() override;
 
+    // One of the object's obstacle shapes was enabled or disabled.
+    void ShapeSwitched();
+
+protected:
+    void OnEnable() override { ShapeSwitched(); }
+    void OnDisable() override { ShapeSwitched(); }
+
 private:
     friend class NavigationSystem;
     NavigationSystem* _system = nullptr;
+    // The system's obstacle entries of this object's shapes, and its place among the links.
+    std::vector<std::size_t> _entries;
+    std::size_t _linkIndex = 0;
 };
 
 // Holds the navigation mesh of the loaded scenes and walks the agents. Walkable shapes
-// (active or not) make the floor; obstacle shapes block it while they are active and enabled,
-// checked every frame. Agents move after the components' Update, by the scaled frame time.
+// (active or not) make the floor; obstacle shapes block it while they are active and enabled.
+// An obstacle is looked at again only when its object or shape is switched, and the mesh
+// changes in the next Update. Agents move after the components' Update, by the scaled frame time.
 class NavigationSystem final : public EngineSystem {
 public:
     NavigationSystem();
@@ -74,14 +86,22 @@ private:
     void Unregister(NavMeshAgent& agent);
     void Forget(NavMeshObstacleLink& link);
     void DetachLinks();
-    // Adds and removes obstacles whose shapes changed state; true when the mesh changed.
+    // The obstacles of a link are looked at in the next Update.
+    void Changed(const NavMeshObstacleLink& link);
+    // Brings one obstacle in line with its shape's state.
+    void SyncObstacle(ObstacleEntry& entry);
+    // Every obstacle; true when the mesh changed.
     bool SyncObstacles();
+    // The obstacles that were switched since the last Update, in the order of the entries.
+    void SyncChangedObstacles();
     void ReplanAgents();
 
     NavMeshSettings _settings;
     std::unique_ptr<NavMesh> _mesh;
     std::vector<ObstacleEntry> _obstacles;
     std::vector<NavMeshObstacleLink*> _links;
+    // Entries to look at in the next Update, in any order and maybe twice.
+    std::vector<std::size_t> _changed;
     std::vector<NavMeshAgent*> _agents;
 };
 

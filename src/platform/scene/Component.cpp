@@ -10,10 +10,6 @@ Transform& Component::transform() const {
     return _gameObject->transform();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && _gameObject != nullptr && _gameObject->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
         return;
@@ -30,6 +26,16 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetUpdateAsleep(bool asleep) {
+    if (_updateAsleep == asleep) {
+        return;
+    }
+    _updateAsleep = asleep;
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->UpdateSleepChanged(*this);
+    }
+}
+
 void Component::RunAwake() {
     if (_awake || _destroyed) {
         return;
@@ -43,6 +49,9 @@ void Component::RunEnable() {
         return;
     }
     _enableCalled = true;
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->Enabled(*this);
+    }
     Detail::Guarded([this] { OnEnable(); });
 }
 
@@ -51,6 +60,9 @@ void Component::RunDisable() {
         return;
     }
     _enableCalled = false;
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->Disabled(*this);
+    }
     Detail::Guarded([this] { OnDisable(); });
 }
 
@@ -59,7 +71,12 @@ void Component::RunStart() {
         return;
     }
     _started = true;
-    Detail::Guarded([this] { Start(); });
+    if ((_hooks & HookStart) != 0) {
+        Detail::Guarded([this] { Start(); });
+    }
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->Started(*this);
+    }
 }
 
 void Component::RunDestroy() {

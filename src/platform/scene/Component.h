@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace Platform {
 
@@ -11,6 +13,26 @@ class GameObject;
 class Transform;
 class FieldVisitor;
 class Engine;
+class Component;
+class ComponentRegistry;
+
+// The per-frame hooks a component class overrides; the engine calls each hook only on the
+// components whose class has it.
+enum HookBits : std::uint8_t {
+    HookStart = 1,
+    HookUpdate = 2,
+    HookLateUpdate = 4,
+    HookFixedUpdate = 8,
+    AllHooks = HookStart | HookUpdate | HookLateUpdate | HookFixedUpdate,
+};
+
+namespace Detail {
+template <class T, bool Final = std::is_final_v<T>>
+struct HookProbe;
+// The hooks of a component class, known when it is compiled.
+template <class T>
+constexpr std::uint8_t HookMask();
+} // namespace Detail
 
 // Base of everything attached to a GameObject. The engine calls the lifecycle hooks:
 //   Awake      once, when the object first becomes active in the hierarchy (after the whole
@@ -20,6 +42,9 @@ class Engine;
 //   Update / LateUpdate / FixedUpdate  every frame / after the frame / every fixed step;
 //   OnDisable  when it stops being enabled and active;
 //   OnDestroy  when its object is destroyed (at the end of the frame of the Destroy call).
+// Start and the per-frame hooks run only for classes that override them. The class is known when
+// a component is made through AddComponent<T> or the component registry; one handed over as a
+// bare Component gets every hook called.
 class Component {
 public:
     Component() = default;
@@ -51,6 +76,12 @@ public:
     }
 
 protected:
+    // A component with nothing to do each frame for now (an effect that is not playing) can
+    // let its Update sleep: the engine does not call it until it is woken. Sleeping does not
+    // touch the other hooks or the enabled flag.
+    void SetUpdateAsleep(bool asleep);
+    bool UpdateAsleep() const { return _updateAsleep; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -63,6 +94,9 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentRegistry;
+    template <class, bool>
+    friend struct Detail::HookProbe;
 
     // Hook runners used by the engine; each catches and logs what escapes the hook.
     void RunAwake();
@@ -77,8 +111,12 @@ private:
     bool _enableCalled = false; // OnEnable ran without a matching OnDisable
     bool _started = false;
     bool _destroyed = false;
-    std::size_t _slot = static_cast<std::size_t>(-1); // index in the engine's update list
-    std::shared_ptr<const void> _lifeToken;           // made on the first LifeToken() call
+    bool _updateAsleep = false;
+    // Which hooks the class has; a component whose class is not known calls them all.
+    std::uint8_t _hooks = AllHooks;
+    // Place in creation order (when it joined a live scene); 0 until then.
+    std::uint64_t _order = 0;
+    std::shared_ptr<const void> _lifeToken; // made on the first LifeToken() call
 };
 
 } // namespace Platform
@@ -90,4 +128,65 @@ template <class T>
 T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }
+
+inline bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject != nullptr && _gameObject->ActiveInHierarchy();
+}
+
+namespace Detail {
+
+template <class MemberPointer>
+inline constexpr bool IsComponentsOwnHook = std::is_same_v<MemberPointer, void (Component::*)()>;
+
+// A hook counts as overridden unless the name, looked up from the class, finds Component's own
+// declaration. A derived probe sees protected overrides; a private override cannot be seen and
+// counts as a hook, which is always safe. Final classes are looked at directly (the probe is a
+// friend of Component, so Component's own protected hooks are visible through them).
+template <class T>
+struct HookProbe<T, false> : T {
+    static constexpr std::uint8_t Mask() {
+        std::uint8_t mask = 0;
+        if constexpr (!requires { requires IsComponentsOwnHook<decltype(&HookProbe::Start)>; }) {
+            mask |= HookStart;
+        }
+        if constexpr (!requires { requires IsComponentsOwnHook<decltype(&HookProbe::Update)>; }) {
+            mask |= HookUpdate;
+        }
+        if constexpr (!requires { requires IsComponentsOwnHook<decltype(&HookProbe::LateUpdate)>; }) {
+            mask |= HookLateUpdate;
+        }
+        if constexpr (!requires { requires IsComponentsOwnHook<decltype(&HookProbe::FixedUpdate)>; }) {
+            mask |= HookFixedUpdate;
+        }
+        return mask;
+    }
+};
+
+template <class T>
+struct HookProbe<T, true> {
+    static constexpr std::uint8_t Mask() {
+        std::uint8_t mask = 0;
+        if constexpr (!requires { requires IsComponentsOwnHook<decltype(&T::Start)>; }) {
+            mask |= HookStart;
+        }
+        if constexpr (!requires { requires IsComponentsOwnHook<decltype(&T::Update)>; }) {
+            mask |= HookUpdate;
+        }
+        if constexpr (!requires { requires IsComponentsOwnHook<decltype(&T::LateUpdate)>; }) {
+            mask |= HookLateUpdate;
+        }
+        if constexpr (!requires { requires IsComponentsOwnHook<decltype(&T::FixedUpdate)>; }) {
+            mask |= HookFixedUpdate;
+        }
+        return mask;
+    }
+};
+
+template <class T>
+constexpr std::uint8_t HookMask() {
+    static_assert(std::is_base_of_v<Component, T>);
+    return HookProbe<T>::Mask();
+}
+
+} // namespace Detail
 } // namespace Platform

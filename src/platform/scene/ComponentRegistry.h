@@ -38,7 +38,11 @@ public:
         static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>,
                       "a registered component is a default-constructible Component");
         Add(Entry{std::string(name), std::type_index(typeid(T)),
-                  []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+                  []() -> std::unique_ptr<Component> {
+                      std::unique_ptr<Component> component = std::make_unique<T>();
+                      component->_hooks = Detail::HookMask<T>();
+                      return component;
+                  },
                   [](Component* c) -> void* { return static_cast<T*>(c); }});
     }
 

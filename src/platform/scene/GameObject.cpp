@@ -12,6 +12,7 @@ namespace Platform {
 GameObject::GameObject(std::string name) : _name(std::move(name)) {
     auto t = std::make_unique<Transform>();
     t->_gameObject = this;
+    t->_hooks = Detail::HookMask<Transform>();
     _transform = t.get();
     _components.push_back(std::move(t));
 }
@@ -50,13 +51,19 @@ std::string GameObject::Path() const {
     return _parent->Path() + "/" + _name;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o != nullptr; o = o->_parent) {
-        if (!o->_activeSelf) {
-            return false;
-        }
+void GameObject::LearnHooks(Component& component, std::uint8_t hooks) {
+    component._hooks = hooks;
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const bool active = _activeSelf && (_parent == nullptr || _parent->_activeInHierarchy);
+    if (active == _activeInHierarchy) {
+        return;
     }
-    return true;
+    _activeInHierarchy = active;
+    for (const auto& child : _children) {
+        child->RefreshActiveInHierarchy();
+    }
 }
 
 void GameObject::CollectActivation(bool parentActive, std::vector<GameObject*>& out) {
@@ -75,6 +82,7 @@ void GameObject::SetActive(bool active) {
     }
     const bool before = ActiveInHierarchy();
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     if (!_live || before == ActiveInHierarchy()) {
         return;
     }
@@ -123,6 +131,8 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     }
     ref._parent = this;
     _children.push_back(std::move(child));
+    ref.RefreshActiveInHierarchy();
+    ref._transform->Invalidate();
     if (_live) {
         ref.SetLiveRecursive(_scene, true);
         if (ref.ActiveInHierarchy()) {

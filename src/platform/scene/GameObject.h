@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ class Component;
 class Transform;
 class Scene;
 class Engine;
+
+namespace Detail {
+template <class T>
+constexpr std::uint8_t HookMask();
+} // namespace Detail
 
 // A node of a scene: a name, an active flag, a transform, components and owned children.
 // An object made with the constructor is detached (a template or a tree being built): no
@@ -35,7 +41,8 @@ public:
     std::string Path() const;
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date as this object or an ancestor is switched or moved.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     bool IsLive() const { return _live; }
@@ -49,6 +56,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        LearnHooks(ref, Detail::HookMask<T>());
         AddComponent(std::move(component));
         return ref;
     }
@@ -135,10 +143,15 @@ private:
     friend class Scene;
 
     void SetLiveRecursive(Scene* scene, bool live);
+    static void LearnHooks(Component& component, std::uint8_t hooks);
+    // Recomputes the active-in-hierarchy flag after a switch or a move, down the subtree as far
+    // as it changes.
+    void RefreshActiveInHierarchy();
     void CollectActivation(bool parentActive, std::vector<GameObject*>& out);
 
     std::string _name;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _live = false;
     bool _destroyPending = false;
     GameObject* _parent = nullptr;

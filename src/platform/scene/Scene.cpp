@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 #include <stdexcept>
 
@@ -28,6 +29,8 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
     }
     ref._parent = nullptr;
     _roots.push_back(std::move(root));
+    ref.RefreshActiveInHierarchy();
+    ref.transform().Invalidate();
     ref.SetLiveRecursive(this, true);
     if (ref.ActiveSelf()) {
         std::vector<GameObject*> affected;
@@ -48,6 +51,8 @@ void Scene::AddRoots(std::vector<std::unique_ptr<GameObject>> roots) {
         GameObject& ref = *root;
         ref._parent = nullptr;
         _roots.push_back(std::move(root));
+        ref.RefreshActiveInHierarchy();
+        ref.transform().Invalidate();
         ref.SetLiveRecursive(this, true);
         if (ref.ActiveSelf()) {
             ref.CollectActivation(true, affected);

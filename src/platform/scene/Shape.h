@@ -7,6 +7,12 @@
 
 namespace Platform {
 
+class Shape;
+namespace Detail {
+// Tells the navigation mesh that an obstacle shape was switched on or off.
+void ObstacleShapeSwitched(Shape& shape);
+} // namespace Detail
+
 enum class ShapeKind { Box, Cylinder, Capsule };
 
 template <>
@@ -32,6 +38,18 @@ public:
         f("Colour", Colour);
         f("Walkable", Walkable);
         f("Obstacle", Obstacle);
+    }
+
+protected:
+    void OnEnable() override {
+        if (Obstacle) {
+            Detail::ObstacleShapeSwitched(*this);
+        }
+    }
+    void OnDisable() override {
+        if (Obstacle) {
+            Detail::ObstacleShapeSwitched(*this);
+        }
     }
 };
 

@@ -41,42 +41,66 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, _localScale);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+const Transform::WorldPose& Transform::World() const {
+    if (_world.valid) {
+        return _world;
+    }
+    // The same products, in the same order, as walking up the parents every time.
+    if (const Transform* parent = Parent()) {
+        const WorldPose& above = parent->World();
+        _world.matrix = above.matrix * LocalMatrix();
+        _world.position = glm::vec3(above.matrix * glm::vec4(_localPosition, 1.0f));
+        _world.rotation = above.rotation * _localRotation;
+        _world.lossyScale = above.lossyScale * _localScale;
+    } else {
+        _world.matrix = LocalMatrix();
+        _world.position = _localPosition;
+        _world.rotation = _localRotation;
+        _world.lossyScale = _localScale;
+    }
+    _world.valid = true;
+    _world.inverseValid = false;
+    return _world;
 }
 
-glm::vec3 Transform::Position() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->TransformPoint(_localPosition) : _localPosition;
+const glm::mat4& Transform::WorldInverse() const {
+    const WorldPose& pose = World();
+    if (!pose.inverseValid) {
+        _world.inverse = glm::inverse(pose.matrix);
+        _world.inverseValid = true;
+    }
+    return _world.inverse;
+}
+
+void Transform::Invalidate() {
+    if (!_world.valid) {
+        return;
+    }
+    _world.valid = false;
+    _world.inverseValid = false;
+    for (const auto& child : gameObject()._children) {
+        child->_transform->Invalidate();
+    }
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = Parent();
     _localPosition = parent != nullptr ? parent->InverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->Rotation() * _localRotation : _localRotation;
+    Invalidate();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = Parent();
     _localRotation = glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * world : world);
-}
-
-glm::vec3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->LossyScale() * _localScale : _localScale;
+    Invalidate();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(World().matrix * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
+    return glm::vec3(WorldInverse() * glm::vec4(world, 1.0f));
 }
 
 void Transform::LookAt(const glm::vec3& target) {
@@ -127,6 +151,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     from.erase(it);
     self._parent = newParent;
     SiblingList(self).push_back(std::move(owned));
+    Invalidate();
+    self.RefreshActiveInHierarchy();
 
     if (worldPositionStays) {
         SetPosition(position);
@@ -135,6 +161,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             newParent != nullptr ? newParent->transform().LossyScale() : glm::vec3(1.0f);
         _localScale = scale / parentScale;
     }
+    Invalidate();
 
     const bool live = newParent != nullptr ? newParent->IsLive() : wasLive;
     if (live && !wasLive) {

@@ -12,24 +12,39 @@ namespace Platform {
 
 // Position, rotation and scale of an object relative to its parent. Y is up; a positive yaw
 // turns forward (+Z) toward +X; Euler angles are degrees, applied Z, then X, then Y.
+//
+// The world pose is worked out when it is first asked for and kept until this transform or one
+// above it changes (a setter, or a move to another parent), which clears it down the subtree.
 class Transform final : public Component {
 public:
     glm::vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Invalidate();
+    }
     glm::quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = glm::normalize(q);
+        Invalidate();
+    }
     glm::vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        Invalidate();
+    }
     glm::vec3 LocalEulerAngles() const { return ToEuler(_localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = FromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        _localRotation = FromEuler(degrees);
+        Invalidate();
+    }
 
-    glm::vec3 Position() const;
+    glm::vec3 Position() const { return World().position; }
     void SetPosition(const glm::vec3& world);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const { return World().rotation; }
     void SetRotation(const glm::quat& world);
     glm::vec3 EulerAngles() const { return ToEuler(Rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const { return World().lossyScale; }
 
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
@@ -38,7 +53,7 @@ public:
     void LookAt(const glm::vec3& target);
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const { return World().matrix; }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
@@ -61,11 +76,30 @@ public:
     static glm::quat FromEuler(const glm::vec3& degrees);
 
 private:
+    friend class GameObject;
+    friend class Scene;
+
+    struct WorldPose {
+        glm::mat4 matrix{1.0f};
+        glm::mat4 inverse{1.0f}; // valid while inverseValid
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 position{0.0f};
+        glm::vec3 lossyScale{1.0f};
+        bool valid = false;
+        bool inverseValid = false;
+    };
+
     static std::vector<std::unique_ptr<GameObject>>& SiblingList(GameObject& object);
+    const WorldPose& World() const;
+    const glm::mat4& WorldInverse() const;
+    // Clears the kept world pose here and below. A transform whose pose is not kept has none
+    // kept below it either, so the walk stops there.
+    void Invalidate();
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    mutable WorldPose _world;
 };
 
 } // namespace Platform

@@ -188,6 +188,35 @@ TEST_F(ItemViewsTest, TheFillBarTurnsItsFaceToTheCamera) {
     EXPECT_NEAR(bar.Up().y, glm::length(glm::vec2(away.x, away.z)), 1e-3f); // no roll
 }
 
+TEST_F(ItemViewsTest, AHiddenFillBarStaysStillAndFacesTheCameraAtOnceWhenItShows) {
+    Platform::GameObject& eye = Platform::GameObject::Create("Camera");
+    eye.AddComponent<Platform::Camera>().SetMainCamera(true);
+    eye.transform().SetPosition({4.0f, 12.0f, -8.0f});
+    Platform::Transform& bar = toilet.Find("Cabin/Bar")->transform();
+    Game::Level::ItemRoomController spot(cabin.transform(), 1.0f, cabin.Type(), cabin, 3);
+    ASSERT_FALSE(holder.ActiveSelf());
+
+    const glm::quat still = bar.Rotation();
+    engine.StepFrames(30);
+    EXPECT_EQ(bar.Rotation(), still) << "hidden, it does not turn";
+
+    spot.Model().Duration = 2.0f;
+    spot.Model().DurationNominal = 4.0f;
+    spot.Model().SetChanged();
+    ASSERT_TRUE(holder.ActiveSelf());
+    const auto facing = [&] {
+        return glm::dot(bar.Forward(), glm::normalize(bar.Position() - eye.transform().Position()));
+    };
+    EXPECT_GT(facing(), 0.9999f) << "facing the camera as soon as it shows";
+
+    // Shown, it follows a moving camera gradually.
+    eye.transform().SetPosition({-6.0f, 10.0f, 6.0f});
+    engine.Step();
+    EXPECT_LT(facing(), 0.9999f);
+    engine.StepFrames(120);
+    EXPECT_GT(facing(), 0.9999f);
+}
+
 TEST_F(ItemViewsTest, ASpotThatGoesFirstUnbindsItsView) {
     {
         Game::Level::ItemRoomController spot(cabin.transform(), 1.0f, cabin.Type(), cabin, 1);

@@ -47,6 +47,41 @@ AudioSource& MakeSource(std::string name, std::string clip, std::string output, 
     return source;
 }
 
+TEST(HeadlessRecord, KeepsTheLatestEventsOldestFirstAcrossWrapsAndClears) {
+    Engine engine;
+    Platform::HeadlessAudioBackend backend(3);
+    const std::string clips[] = {"A", "B", "C", "D", "E", "F", "G"};
+    const auto play = [&](const std::string& clip) {
+        Platform::AudioPlay p;
+        p.clip = clip;
+        p.oneShot = true;
+        backend.Play(p);
+    };
+    const auto recorded = [&] {
+        std::vector<std::string> out;
+        for (const AudioEvent& e : backend.Events()) {
+            out.push_back(e.clip);
+        }
+        return out;
+    };
+    for (int i = 0; i < 5; ++i) {
+        play(clips[i]);
+    }
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"C", "D", "E"}));
+    EXPECT_EQ(backend.Events().front().clip, "C");
+    EXPECT_EQ(backend.Events().back().clip, "E");
+    EXPECT_EQ(backend.PlayCount("A"), 0u);
+    backend.ClearEvents();
+    EXPECT_TRUE(backend.Events().empty());
+    play(clips[5]);
+    play(clips[6]);
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"F", "G"}));
+
+    Platform::HeadlessAudioBackend silent(0);
+    silent.Play(Platform::AudioPlay{});
+    EXPECT_TRUE(silent.Events().empty());
+}
+
 TEST(HeadlessAudio, RecordsPlaysOneShotsAndStopsAndEndsSoundsAfterTheirTone) {
     Engine engine;
     MakeMixer();

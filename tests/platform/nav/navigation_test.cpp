@@ -154,6 +154,36 @@ TEST_F(WalledFloor, DeactivatedWallLetsPathsGoStraightAndWalkersReplanWhenItChan
     EXPECT_EQ(agent.transform().Position(), target);
 }
 
+TEST_F(WalledFloor, SwitchingTheWallShapeOrAParentReachesTheMeshInTheNextFrame) {
+    const glm::vec3 from(0.0f, 0.0f, -5.0f);
+    const glm::vec3 to(0.0f, 0.0f, 5.0f);
+    Platform::Shape& shape = *wall->GetComponent<Platform::Shape>();
+    shape.SetEnabled(false);
+    engine.Step();
+    EXPECT_EQ(Navigation::System().ActiveObstacleCount(), 0);
+    EXPECT_NEAR(PathLength(from, to), 10.0f, 0.01f);
+    shape.SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(Navigation::System().ActiveObstacleCount(), 1);
+    EXPECT_GT(PathLength(from, to), 15.0f);
+
+    // Switched off and on again within one frame: nothing to change.
+    shape.SetEnabled(false);
+    shape.SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(Navigation::System().ActiveObstacleCount(), 1);
+
+    // A wall under a holder that is switched off, as a bought area drops its walls.
+    GameObject& holder = GameObject::Create("Holder");
+    wall->transform().SetParent(&holder.transform());
+    holder.SetActive(false);
+    engine.Step();
+    EXPECT_EQ(Navigation::System().ActiveObstacleCount(), 0);
+    holder.SetActive(true);
+    engine.Step();
+    EXPECT_EQ(Navigation::System().ActiveObstacleCount(), 1);
+}
+
 TEST_F(WalledFloor, CharacterMovedAgainstTheWallSlidesAlongItAndStaysOnTheMesh) {
     glm::vec3 p(0.0f, 0.0f, -1.0f);
     for (int i = 0; i < 100; ++i) {

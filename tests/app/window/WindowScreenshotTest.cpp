@@ -123,12 +123,16 @@ protected:
 
     int RunOn(const fs::path& content, int frames) {
         using SimTest::ShellQuote;
+        // An authority file of the test's own: without one, xvfb-run makes a temporary folder and
+        // on the way out now and then fails to remove it, which turns the exit status into 5.
+        const fs::path authority = work / "Xauthority";
+        std::ofstream{authority};
         const std::string command =
-            "xvfb-run -a -s '-screen 0 540x960x24' " + ShellQuote(HOTEL_PROGRAM) + " --content " +
-            ShellQuote(content.string()) + " --data " + ShellQuote((work / "data").string()) +
-            " --screenshot " + ShellQuote((work / "out.png").string()) + " --frames " +
-            std::to_string(frames) + " --seed 7 > " + ShellQuote((work / "stdout.txt").string()) + " 2> " +
-            ShellQuote((work / "stderr.txt").string());
+            "xvfb-run -a -f " + ShellQuote(authority.string()) + " -s '-screen 0 540x960x24' " +
+            ShellQuote(HOTEL_PROGRAM) + " --content " + ShellQuote(content.string()) + " --data " +
+            ShellQuote((work / "data").string()) + " --screenshot " +
+            ShellQuote((work / "out.png").string()) + " --frames " + std::to_string(frames) + " --seed 7 > " +
+            ShellQuote((work / "stdout.txt").string()) + " 2> " + ShellQuote((work / "stderr.txt").string());
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

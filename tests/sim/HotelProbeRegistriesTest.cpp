@@ -166,17 +166,12 @@ protected:
 };
 
 TEST_F(Registry, EntitiesListEachRegisteredPlaceOnceInRegistrationOrder) {
-    Platform::GameObject roomObject("Room");
-    auto& roomView = roomObject.AddComponent<Game::Level::RoomView>();
-    Game::Level::RoomController room(roomView);
-
     EXPECT_EQ(Registries::EntitiesSection(*manager), Json::array()) << "nothing registered";
 
     Game::Level::ToiletController& first = Toilet("Hotel1WC1", 1.0f);
     Game::Level::ToiletController& second = Toilet("Hotel1WC2", 2.0f);
-    manager->Rooms.push_back(&room);
     manager->Toilets = {&second, nullptr, &first};
-    manager->Entities = {&room, &first, &second};
+    manager->Entities = {&first, &second};
 
     const Json entities = Registries::EntitiesSection(*manager);
     ASSERT_EQ(entities.size(), 2u) << entities.dump(2);

@@ -285,6 +285,43 @@ void CheckAreaZones(const std::vector<Place>& areas, Problems& problems) {
     }
 }
 
+// A room is bought and upgraded on its pay-in zone, its guest walks to its guest point, and it is
+// cleaned on its spots. Room 0 is bought from the start in area 1, so its purchase can grant no
+// progress.
+void CheckRooms(const std::vector<Place>& rooms, Problems& problems) {
+    for (const Place& place : rooms) {
+        const auto& room = static_cast<const Level::RoomView&>(*place.view);
+        const Platform::GameObject& object = room.gameObject();
+        if (room.ItemBuyUpdateView() == nullptr) {
+            problems.Add(object, "RoomView._itemBuyUpdateView", "no pay-in zone; the room cannot be bought");
+        }
+        if (room.CustomerPosition() == nullptr) {
+            problems.Add(object, "RoomView._customerPosition",
+                         "no guest point; a guest has nowhere to sleep");
+        }
+        bool hasSpot = false;
+        for (const Level::ItemReusableView* spot : room.Items()) {
+            hasSpot = hasSpot || spot != nullptr;
+        }
+        if (!hasSpot) {
+            problems.Add(object, "RoomView._items", "no cleaning spot; the room would never need cleaning");
+        }
+        if (place.number != 0) {
+            continue;
+        }
+        if (place.area != 1) {
+            problems.Add(place, "Area",
+                         "room 0 is bought from the start and lies in area 1, not in area " +
+                             std::to_string(place.area));
+        }
+        if (room.Config().PurchaseProgressReward != 0) {
+            problems.Add(place, "PurchaseProgressReward",
+                         "room 0 is bought from the start; its purchase reward " +
+                             std::to_string(room.Config().PurchaseProgressReward) + " could never be earned");
+        }
+    }
+}
+
 // Each separating wall names another area of the hotel, and an area has one wall per neighbour:
 // the bought area's state finds the neighbour by that number and keeps one wall for it.
 void CheckSeparatingWalls(const std::vector<Place>& areas, const std::set<int>& areaNumbers,
@@ -427,6 +464,7 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
     }
     CheckHotelLevel(levelView, hasEntityModule, areaNumbers.size(), hotel, levels, saved, problems);
     CheckAreaZones(areas, problems);
+    CheckRooms(rooms, problems);
     CheckSeparatingWalls(areas, areaNumbers, problems);
     if (hasEntityModule) {
         CheckLevelsHaveAreas(levelView, areas, problems);

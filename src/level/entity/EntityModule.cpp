@@ -4,6 +4,8 @@
 #include "level/LevelView.h"
 #include "level/area/AreaController.h"
 #include "level/area/AreaInitializeState.h"
+#include "level/room/RoomController.h"
+#include "level/room/RoomStates.h"
 #include "platform/memory/DeferredDeletion.h"
 
 namespace Game::Level {
@@ -14,6 +16,7 @@ EntityModule::~EntityModule() = default;
 
 void EntityModule::Initialize() {
     SetAreas();
+    SetRooms();
 }
 
 void EntityModule::SetAreas() {
@@ -35,12 +38,34 @@ void EntityModule::SetAreas() {
     }
 }
 
+void EntityModule::SetRooms() {
+    GameManager& gameManager = *_gameManager;
+    _rooms.reserve(_view->RoomViews.size());
+    for (RoomView* view : _view->RoomViews) {
+        if (view == nullptr) {
+            continue;
+        }
+        auto room = std::make_unique<RoomController>(*view, *_context);
+        RoomController& created = *room;
+        _rooms.push_back(std::move(room));
+        _levelView->AddReward(created.Model().Area, created.GetTotalReward());
+        gameManager.Rooms.push_back(&created);
+        gameManager.Entities.push_back(&created);
+    }
+    for (const auto& room : _rooms) {
+        room->SwitchToState(std::make_unique<RoomInitializeState>());
+    }
+}
+
 void EntityModule::Dispose() {
     if (GameManager* gameManager = _gameManager.Get()) {
         for (const auto& [targetLvl, area] : gameManager->AreasMap) {
             area->Dispose();
         }
         gameManager->AreasMap.Clear();
+        for (const auto& room : _rooms) {
+            room->Dispose();
+        }
         gameManager->Rooms.clear();
         gameManager->Creations.clear();
         gameManager->Elevator = nullptr;
@@ -52,6 +77,10 @@ void EntityModule::Dispose() {
         Platform::DeferDelete(std::move(area));
     }
     _areas.clear();
+    for (auto& room : _rooms) {
+        Platform::DeferDelete(std::move(room));
+    }
+    _rooms.clear();
 }
 
 } // namespace Game::Level

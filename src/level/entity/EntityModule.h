@@ -13,6 +13,7 @@
 namespace Game::Level {
 
 class AreaController;
+class RoomController;
 
 // The purchasable places of the hotel: it builds a controller for each place view its module view
 // found, enters them in the game manager's registries and starts them; disposing it ends them and
@@ -27,14 +28,18 @@ public:
 
     // The areas built, in the order of their views.
     const std::vector<std::unique_ptr<AreaController>>& Areas() const { return _areas; }
+    // The rooms built, in the order of their views.
+    const std::vector<std::unique_ptr<RoomController>>& RoomControllers() const { return _rooms; }
 
 private:
     void SetAreas();
+    void SetRooms();
 
     Injection::Inject<Injection::Context> _context{this};
     Injection::Inject<GameManager> _gameManager{this};
     Injection::Inject<LevelView> _levelView{this};
     std::vector<std::unique_ptr<AreaController>> _areas;
+    std::vector<std::unique_ptr<RoomController>> _rooms;
 };
 
 } // namespace Game::Level

@@ -17,6 +17,7 @@ class RoomView : public PlaceWithItemsReusableView {
 public:
     ConstructionInsideView* InsideWalls() const { return _insideWalls; }
     Platform::Transform* CustomerPosition() const { return _customerPosition; }
+    Platform::GameObject* LightDark() const { return _lightDark; }
 
     // Throws std::logic_error when the view was given no configuration.
     const Game::Config::RoomConfig& Config() const {

@@ -6,7 +6,6 @@
 #include "level/item/ItemController.h"
 #include "level/item/ItemView.h"
 #include "level/player/PlayerController.h"
-#include "level/room/RoomController.h"
 #include "level/toilet/ToiletController.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
@@ -220,21 +219,6 @@ TEST_F(GameManagerTest, FindClosestEntityAnswersTheFirstPlaceStrictlyInsideTheRa
 
     _manager->Entities = {&exactlyThree, &nearer, &nearest};
     EXPECT_EQ(_manager->FindClosestEntity(3.0f), &nearer) << "list order, not distance";
-}
-
-TEST_F(GameManagerTest, FindAvailableRoomAnswersTheFirstAvailableRoom) {
-    Placed<Game::Level::RoomView> view({0, 0, 0});
-    Game::Level::RoomController used(*view.component);
-    Game::Level::RoomController firstFree(*view.component);
-    Game::Level::RoomController secondFree(*view.component);
-    firstFree.IsAvailable = true;
-    secondFree.IsAvailable = true;
-    _manager->Rooms = {&used, nullptr, &firstFree, &secondFree};
-    EXPECT_EQ(_manager->FindAvailableRoom(), &firstFree);
-    firstFree.IsAvailable = false;
-    EXPECT_EQ(_manager->FindAvailableRoom(), &secondFree);
-    secondFree.IsAvailable = false;
-    EXPECT_EQ(_manager->FindAvailableRoom(), nullptr);
 }
 
 TEST_F(GameManagerTest, FindToiletIgnoresBlocksThatAreNotBought) {

@@ -29,9 +29,26 @@ using testing::IsEmpty;
 
 const std::string kFile = "scenes/Hotel1.json";
 
+// A room with its pay-in zone, its guest point and one cleaning spot.
+std::string Room(const std::string& name, const std::string& config, const std::string& extra = "") {
+    return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": "RoomView", "fields": {
+        "_type": "Room", "_config": ")" +
+           config + R"(", "_itemBuyUpdateView": ")" + name + R"(Zone", "_customerPosition": ")" + name +
+           R"(Guest", "_items": [")" + name + R"(Bed"] } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] },
+          { "name": "Guest", "id": ")" +
+           name + R"(Guest" },
+          { "name": "Bed", "id": ")" +
+           name + R"(Bed", "components": [ { "type": "ItemReusableView" } ] } ] })";
+}
+
 // A place view named `name` with its entity type and record.
 std::string Place(const std::string& name, const std::string& view, const std::string& type,
                   const std::string& config, const std::string& extra = "") {
+    if (view == "RoomView") {
+        return Room(name, config, extra);
+    }
     return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": ")" + view +
            R"(", "fields": { "_type": ")" + type + R"(", "_config": ")" + config + R"(" } } ] })";
 }
@@ -85,9 +102,8 @@ protected:
 
 // One of each place, all in area 1 of two areas, with three tracks for the three levels.
 const std::string kGoodHotel = Area("Area1", "Area1") + ", " + Area("Area2", "Area2") + ", " +
-                               Place("Room1", "RoomView", "Room", "Room1") + ", " +
-                               Place("WC1", "ToiletView", "WC", "Toilet1") + ", " +
-                               Place("Cleaner1", "CleanerView", "Cleaner", "Cleaner1") + ", " +
+                               Room("Room1", "Room1") + ", " + Place("WC1", "ToiletView", "WC", "Toilet1") +
+                               ", " + Place("Cleaner1", "CleanerView", "Cleaner", "Cleaner1") + ", " +
                                Place("Loader1", "LoaderView", "Loader", "Loader1") + ", " +
                                Place("Fountain", "CreationView", "Creation", "Creation1") + ", " +
                                Place("Supply", "UtilityView", "Utility", "Utility") + ", " +
@@ -460,6 +476,28 @@ TEST_F(HotelRulesTest, AnAreaWithoutItsPayInZoneIsReported) {
     EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Place("Area2", "AreaView", "Area", "Area2")),
                 ElementsAre(kFile + ": Hotel/Area2: AreaView._itemBuyUpdateView: no pay-in zone; the area "
                                     "cannot be bought"));
+}
+
+TEST_F(HotelRulesTest, ARoomNeedsItsZoneItsGuestPointAndACleaningSpot) {
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " +
+                      R"({ "name": "Room1", "components": [ { "type": "RoomView", "fields": { "_type": "Room",
+                             "_config": "Room1" } } ] })"),
+                ElementsAre(kFile + ": Hotel/Room1: RoomView._itemBuyUpdateView: no pay-in zone; the room "
+                                    "cannot be bought",
+                            kFile + ": Hotel/Room1: RoomView._customerPosition: no guest point; a guest has "
+                                    "nowhere to sleep",
+                            kFile + ": Hotel/Room1: RoomView._items: no cleaning spot; the room would never "
+                                    "need cleaning"));
+}
+
+TEST_F(HotelRulesTest, RoomZeroLiesInAreaOneAndGrantsNoPurchaseReward) {
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Area("Area2", "Area2") + ", " + Room("Room0", "Room0")),
+                ElementsAre(kFile + ": Hotel/Room0: RoomView._config.Area: room 0 is bought from the start "
+                                    "and lies in area 1, not in area 2",
+                            kFile +
+                                ": Hotel/Room0: RoomView._config.PurchaseProgressReward: room 0 is bought "
+                                "from the start; its purchase reward 3 could never be earned"));
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Room("Room0", "Room0Good")), IsEmpty());
 }
 
 } // namespace

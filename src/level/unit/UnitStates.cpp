@@ -145,6 +145,11 @@ void UnitInRoomState::Initialize() {
 
 void UnitInRoomState::Dispose() {
     _isDisposed = true;
+    _timer->TICK.Remove(::Core::Delegate<void()>::Bind<&UnitInRoomState::OnTick>(this));
+    // The view may have gone with its scene already (the game closing with the hotel loaded).
+    if (!_unit->IsViewAlive()) {
+        return;
+    }
     const UnitView& view = _unit->View();
     if (view.LocalTransform() != nullptr) {
         view.LocalTransform()->SetLocalPosition(_initLocalPosition);

@@ -8,6 +8,8 @@
 #include "level/reception/ReceptionController.h"
 #include "level/room/RoomController.h"
 #include "level/room/RoomStates.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/EventSystem.h"
 #include "sim/HotelProbe.h"
@@ -20,6 +22,8 @@
 #include <glm/glm.hpp>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -125,5 +129,38 @@ TEST_F(CustomersEndToEnd, ThreeGuestsAreServedAndRoomZeroIsCleanedBetweenThem) {
     EXPECT_EQ(entities[0]["model"]["Cash"], 15);
     EXPECT_EQ(entities[0]["view"]["line"], Sim::Json::parse("[true, true, true, true]"));
 }
+
+struct GateCase {
+    int progress;
+    bool pauses;
+    bool trail;
+};
+
+class ProgressGates : public CustomersEndToEnd, public testing::WithParamInterface<GateCase> {};
+
+// While the hotel is young a guest taking a room holds the player still, and a zone for sale
+// draws the guide trail.
+TEST_P(ProgressGates, AYoungHotelHoldsThePlayerAtAnOccupancyAndDrawsTheTrail) {
+    game.Store().SetInt("HotelProgress1", GetParam().progress);
+    game.Boot();
+    ASSERT_TRUE(game.StepUntil([this] { return Play() != nullptr && Play()->Player() != nullptr; }, 600));
+    game.Step(300);
+    const Platform::ParticleSystem* trail = Play()->Player()->View().PathwayParticle();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->gameObject().ActiveSelf(), GetParam().trail);
+
+    ASSERT_TRUE(WalkTo(Position())) << "a touch of the stick ends the pause of the level's start";
+    game.Step(5);
+    ASSERT_FALSE(IsPaused());
+    Room(0).SwitchToState(std::make_unique<Game::Level::RoomOccupiedState>());
+    EXPECT_EQ(IsPaused(), GetParam().pauses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, ProgressGates,
+                         testing::Values(GateCase{18, true, true}, GateCase{19, true, false},
+                                         GateCase{20, true, false}, GateCase{21, false, false}),
+                         [](const testing::TestParamInfo<GateCase>& param) {
+                             return "At" + std::to_string(param.param.progress);
+                         });
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "level/toilet/ItemToiletCabineView.h"
 #include "level/toilet/ToiletModuleView.h"
 #include "level/toilet/ToiletView.h"
+#include "level/unit/AutoHide.h"
 #include "level/unit/UnitView.h"
 #include "level/utility/UtilityModuleView.h"
 #include "level/utility/UtilityView.h"
@@ -69,6 +70,7 @@ void RegisterLevelViewComponents() {
     registry.Register<CustomerFlowTrigger>("CustomerFlowTrigger");
     registry.Register<DelayedActivator>("DelayedActivator");
     registry.Register<UnitView>("UnitView");
+    registry.Register<AutoHide>("AutoHide");
     registry.Register<UnitStaffView>("UnitStaffView");
     registry.Register<PlayerView>("PlayerView");
     registry.Register<LoaderUnitView>("LoaderUnitView");

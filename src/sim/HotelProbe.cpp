@@ -10,6 +10,8 @@
 #include "game/states/GameStateManager.h"
 #include "level/LevelView.h"
 #include "level/player/PlayerController.h"
+#include "level/reception/ReceptionModule.h"
+#include "level/room/RoomController.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -214,6 +216,72 @@ std::optional<Json> HotelProbe::Items() const {
         return std::nullopt;
     }
     return Registries::ItemsSection(*play->Manager());
+}
+
+namespace {
+
+const Game::Level::ReceptionModule* ReceptionModuleOf(const Game::States::GamePlayState& play) {
+    for (const auto& module : play.LevelModules()) {
+        if (const auto* found = dynamic_cast<const Game::Level::ReceptionModule*>(module.get())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Json UnitStateName(const Game::Level::UnitController& unit) {
+    const Game::Level::UnitState* state = unit.CurrentState();
+    return state != nullptr ? Json(HotelProbe::ShortName(typeid(*state))) : Json(nullptr);
+}
+
+} // namespace
+
+std::optional<Json> HotelProbe::Customers() const {
+    const auto* play = Play();
+    if (play == nullptr) {
+        return std::nullopt;
+    }
+    Json customers = Json::array();
+    const Game::Level::ReceptionModule* module = ReceptionModuleOf(*play);
+    if (module == nullptr) {
+        return customers;
+    }
+    const Game::GameManager& manager = *play->Manager();
+    for (const auto& unit : module->Customers()) {
+        Json entry = Json::object();
+        entry["state"] = UnitStateName(*unit);
+        entry["position"] = Vec3(unit->View().Position());
+        entry["area"] = unit->Area;
+        entry["look"] = unit->View().Index;
+        Game::Level::RoomController* const* room = manager.CustomerRoomMap.TryGetValue(unit.get());
+        entry["room"] = room != nullptr && *room != nullptr ? Json((*room)->Model().ID) : Json(nullptr);
+        customers.push_back(std::move(entry));
+    }
+    return customers;
+}
+
+std::optional<Json> HotelProbe::Staff() const {
+    const auto* play = Play();
+    if (play == nullptr) {
+        return std::nullopt;
+    }
+    Json staff = Json::array();
+    const Game::Level::ReceptionModule* module = ReceptionModuleOf(*play);
+    if (module == nullptr) {
+        return staff;
+    }
+    int number = 0;
+    for (const auto& unit : module->Receptionists()) {
+        Json entry = Json::object();
+        entry["id"] = "Hotel" + std::to_string(play->Manager()->Model.Hotel) + "Receptionist" +
+                      std::to_string(number++);
+        entry["type"] = "Receptionist";
+        entry["state"] = UnitStateName(*unit);
+        entry["position"] = Vec3(unit->View().Position());
+        entry["carried"] = 0;
+        staff.push_back(std::move(entry));
+    }
+    return staff;
 }
 
 std::optional<Json> HotelProbe::Screens() const {

@@ -20,7 +20,12 @@ namespace Sim {
 //              is registered;
 //   screens    the open screens' mediators, additional screens in opening order, then the single
 //              screen.
-// Not given yet: the customers and staff, which join as the game builds them.
+//   customers  during play, the reception module's customers in the order they came:
+//              { "state", "position", "area", "look", "room" } (room: the id of the room given
+//              to it, null before);
+//   staff      during play, the receptionists in desk order as
+//              { "id", "type", "state", "position", "carried" }; the cleaners and loaders join
+//              as they are built.
 class HotelProbe final : public GameProbe {
 public:
     std::optional<Json> GameState() const override;
@@ -30,6 +35,8 @@ public:
     std::optional<Json> Camera() const override;
     std::optional<Json> Entities() const override;
     std::optional<Json> Items() const override;
+    std::optional<Json> Customers() const override;
+    std::optional<Json> Staff() const override;
     std::optional<Json> Screens() const override;
     std::optional<Json> Overlay() const override;
 

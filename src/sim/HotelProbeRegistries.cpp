@@ -10,6 +10,7 @@
 #include "level/area/AreaController.h"
 #include "level/item/ItemController.h"
 #include "level/item/ItemType.h"
+#include "level/reception/ReceptionController.h"
 #include "level/room/RoomController.h"
 #include "level/toilet/ToiletController.h"
 
@@ -97,6 +98,7 @@ std::vector<Listed> ListEntities(const Game::GameManager& manager) {
     // the utility. `Entities` repeats the rooms, toilet blocks and utility, and gives nothing new.
     // The reception, the elevator, the cleaners, the creations and the utility join here, each
     // in its place, when their controllers are built.
+    Add(manager.Reception, seen, listed);
     for (const auto& [targetLvl, area] : manager.AreasMap) {
         Add(area, seen, listed);
     }

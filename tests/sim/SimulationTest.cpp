@@ -129,8 +129,8 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
 
     const Json early = sim.Dump();
     EXPECT_THAT(Keys(early), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
-                                                  "player", "camera", "entities", "items", "screens",
-                                                  "overlay", "store", "analytics"));
+                                                  "player", "camera", "entities", "items", "customers",
+                                                  "staff", "screens", "overlay", "store", "analytics"));
     EXPECT_EQ(early["frame"], 20);
     EXPECT_EQ(early["time"], 0.3333);
     EXPECT_EQ(early["gameState"], "GamePlayState");
@@ -145,6 +145,8 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
     // Nothing registers places or spots yet: the sections are there, empty.
     EXPECT_EQ(early["entities"], Json::array());
     EXPECT_EQ(early["items"], Json::array());
+    EXPECT_EQ(early["customers"], Json::array());
+    EXPECT_EQ(early["staff"], Json::array());
     EXPECT_EQ(early["screens"], Json::parse(R"(["SplashScreenHudMediator"])"));
     EXPECT_EQ(early["store"]["model"], R"({"Cash":100,"Hotel":1,"InventoryTypes":[]})");
     EXPECT_EQ(early["analytics"], Json::parse(R"(["Game_Started"])"));

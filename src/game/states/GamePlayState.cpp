@@ -9,6 +9,7 @@
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerIdleState.h"
 #include "level/player/PlayerView.h"
+#include "level/reception/ReceptionModule.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/memory/DeferredDeletion.h"
@@ -111,6 +112,7 @@ void GamePlayState::InitLevelModules() {
     //   5. CashModule            view CashModuleView            on the game view
     //   6. UISpritesModule       view UISpritesModuleView       on the game view
     //   7. UINotificationModule  view UINotificationModuleView  on the game view
+    AddModule<Level::ReceptionModule, Level::ReceptionModuleView>(*_levelView);
     AddModule<Level::EntityModule, Level::EntityModuleView>(*_levelView);
     AddModule<UI::UINotificationModule, UI::UINotificationModuleView>(*_gameView);
 }

@@ -18,6 +18,7 @@
 #include "level/room/RoomView.h"
 #include "level/toilet/ToiletModuleView.h"
 #include "level/toilet/ToiletView.h"
+#include "level/unit/UnitView.h"
 #include "level/utility/UtilityModuleView.h"
 #include "level/utility/UtilityView.h"
 #include "platform/log/Log.h"
@@ -25,6 +26,7 @@
 #include "platform/resources/ContentProblems.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "ui/hud/ComponentPoolFactory.h"
 #include "ui/hud/GameView.h"
 #include "ui/hud/HudManager.h"
 #include "ui/notifications/UINotificationModuleView.h"
@@ -322,6 +324,60 @@ void CheckRooms(const std::vector<Place>& rooms, Problems& problems) {
     }
 }
 
+// The reception brings customers from the spawn point into its line and sends them home to the
+// remove point: it needs its upgrade zone and a line of at least one place, the level its two
+// points, one pool per customer look whose copies are characters, and a pool of receptionists
+// when a level hires one.
+void CheckReception(const Level::ReceptionModuleView& module, const Level::LevelView& levelView,
+                    const std::vector<Place>& receptions, Problems& problems) {
+    if (receptions.empty()) {
+        return;
+    }
+    const auto& reception = static_cast<const Level::ReceptionView&>(*receptions.front().view);
+    const Platform::GameObject& object = reception.gameObject();
+    if (reception.ItemBuyUpdateView() == nullptr) {
+        problems.Add(object, "ReceptionView._itemBuyUpdateView",
+                     "no pay-in zone; the reception cannot be upgraded");
+    }
+    // A route without designer points takes its children when it wakes.
+    const Level::RouteView* line = reception.Line();
+    if (line == nullptr || (line->Points().empty() && line->gameObject().ChildCount() == 0)) {
+        problems.Add(object, "ReceptionView._line", "no line places; no customer can wait at the desks");
+    }
+    if (levelView.UnitSpawnPoint() == nullptr) {
+        problems.Add(levelView.gameObject(), "LevelView._unitSpawnPoint",
+                     "not set; customers have nowhere to come from");
+    }
+    if (levelView.UnitRemovePoint() == nullptr) {
+        problems.Add(levelView.gameObject(), "LevelView._unitRemovePoint",
+                     "not set; customers have nowhere to go");
+    }
+    const auto isCharacterPool = [](const UI::ComponentPoolFactory* pool) {
+        return pool != nullptr && pool->Template() != nullptr &&
+               pool->Template()->GetComponent<Level::UnitView>() != nullptr;
+    };
+    const Platform::GameObject& moduleObject = module.gameObject();
+    if (module.Customers.empty()) {
+        problems.Add(moduleObject, "ReceptionModuleView.Customers",
+                     "no customer pools; the line stays empty");
+    }
+    for (std::size_t i = 0; i < module.Customers.size(); ++i) {
+        if (!isCharacterPool(module.Customers[i])) {
+            problems.Add(moduleObject, "ReceptionModuleView.Customers[" + std::to_string(i) + "]",
+                         "not a pool of characters (a template with a UnitView)");
+        }
+    }
+    bool hires = false;
+    for (const Config::ReceptionLvlConfig& lvl : reception.Config().Lvls) {
+        hires = hires || lvl.ReceptionistCount > 0;
+    }
+    if (hires && !isCharacterPool(module.Receptionist)) {
+        problems.Add(
+            moduleObject, "ReceptionModuleView.Receptionist",
+            "not a pool of characters (a template with a UnitView), but a level hires receptionists");
+    }
+}
+
 // Each separating wall names another area of the hotel, and an area has one wall per neighbour:
 // the bought area's state finds the neighbour by that number and keeps one wall for it.
 void CheckSeparatingWalls(const std::vector<Place>& areas, const std::set<int>& areaNumbers,
@@ -465,6 +521,9 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
     CheckHotelLevel(levelView, hasEntityModule, areaNumbers.size(), hotel, levels, saved, problems);
     CheckAreaZones(areas, problems);
     CheckRooms(rooms, problems);
+    if (const auto* module = root->GetComponent<Level::ReceptionModuleView>()) {
+        CheckReception(*module, levelView, receptions, problems);
+    }
     CheckSeparatingWalls(areas, areaNumbers, problems);
     if (hasEntityModule) {
         CheckLevelsHaveAreas(levelView, areas, problems);

@@ -69,6 +69,8 @@ public:
     void ReleaseAllInstances() override;
     void Dispose() override;
 
+    // The object the pool copies; null when none is set.
+    const Platform::GameObject* Template() const { return _template; }
     // The objects in use, in set order.
     const Core::HashSet<Platform::GameObject*>& Instances() const { return _instances; }
     // The idle objects, the next one to hand out first.

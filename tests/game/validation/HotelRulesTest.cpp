@@ -62,9 +62,20 @@ std::string Area(const std::string& name, const std::string& config, const std::
 }
 
 const std::string kModules = R"({ "type": "EntityModuleView" }, { "type": "ToiletModuleView" },
-    { "type": "UtilityModuleView" }, { "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception" } })";
+    { "type": "UtilityModuleView" }, { "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception",
+        "Customers": ["guests"] } })";
+// The reception with its zone and a line of one place, the level's spawn and remove points and a
+// pool of customers.
 const std::string kReception = R"({ "name": "Reception", "id": "reception", "components": [
-    { "type": "ReceptionView", "fields": { "_type": "Reception", "_config": "Reception" } } ] })";
+    { "type": "ReceptionView", "fields": { "_type": "Reception", "_config": "Reception",
+        "_itemBuyUpdateView": "receptionZone", "_line": "receptionLine" } } ],
+    "children": [ { "name": "Zone", "id": "receptionZone", "components": [ { "type": "ItemView" } ] },
+      { "name": "Line", "id": "receptionLine", "components": [ { "type": "RouteView" } ],
+        "children": [ { "name": "P0" } ] } ] },
+  { "name": "Spawn", "id": "spawn" }, { "name": "Remove", "id": "remove" },
+  { "name": "Guests", "components": [ { "type": "ComponentPoolFactory", "id": "guests",
+      "fields": { "_template": "guest" } } ] },
+  { "name": "Guest", "id": "guest", "active": false, "components": [ { "type": "UnitView" } ] })";
 const std::string kThreeTracks = R"([ "Lvl1", "Lvl2", "Lvl3" ])";
 
 class HotelRulesTest : public testing::Test {
@@ -83,7 +94,8 @@ protected:
                                    const std::string& tracks = kThreeTracks) {
         const std::string text = R"({ "objects": [ { "name": "Hotel", "components": [
             { "type": "AudioSource", "id": "music" },
-            { "type": "LevelView", "fields": { "_musicSource": "music", "_audioClip": )" +
+            { "type": "LevelView", "fields": { "_musicSource": "music", "_unitSpawnPoint": "spawn",
+                "_unitRemovePoint": "remove", "_audioClip": )" +
                                  tracks + " } }, " + modules + R"( ], "children": [ )" + kReception +
                                  (places.empty() ? "" : ", " + places) + " ] } ] }";
         roots = Platform::SceneFile::Parse(text, kFile);
@@ -188,7 +200,7 @@ TEST_F(HotelRulesTest, OnlyThePlacesTheModulesFindCount) {
     EXPECT_THAT(
         Check(
             places, SavedLevels::Fresh,
-            R"({ "type": "EntityModuleView" }, { "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception" } })"),
+            R"({ "type": "EntityModuleView" }, { "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception", "Customers": ["guests"] } })"),
         IsEmpty());
 }
 
@@ -253,8 +265,9 @@ TEST_P(HotelLevelTest, TheMusicAndTheAreasHoldTheHotelsLevel) {
         Save("HotelLvl1", c.saved);
     }
     const std::string modules =
-        c.areas < 0 ? R"({ "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception" } })"
-                    : kModules;
+        c.areas < 0
+            ? R"({ "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception", "Customers": ["guests"] } })"
+            : kModules;
     std::vector<std::string> expected;
     for (const std::string& e : c.expected) {
         expected.push_back(kFile + ": Hotel: " + e);
@@ -434,9 +447,11 @@ TEST_F(HotelRulesTest, EveryLevelBelowTheLastOpensAnArea) {
                             ": Hotel: LevelView._progressMaxMap: no area has TargetLvl 4, but the hotel's "
                             "4 areas let it reach level 5; every level below the last opens an area"));
     // Without an entity module no area is built, so no level is asked for.
-    EXPECT_THAT(Check(Area("Area2", "Area2"), SavedLevels::Fresh,
-                      R"({ "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception" } })"),
-                IsEmpty());
+    EXPECT_THAT(
+        Check(
+            Area("Area2", "Area2"), SavedLevels::Fresh,
+            R"({ "type": "ReceptionModuleView", "fields": { "ReceptionView": "reception", "Customers": ["guests"] } })"),
+        IsEmpty());
 }
 
 TEST_F(HotelRulesTest, AShippedHotelAndStartSceneCarryEveryModuleView) {
@@ -498,6 +513,25 @@ TEST_F(HotelRulesTest, RoomZeroLiesInAreaOneAndGrantsNoPurchaseReward) {
                                 ": Hotel/Room0: RoomView._config.PurchaseProgressReward: room 0 is bought "
                                 "from the start; its purchase reward 3 could never be earned"));
     EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Room("Room0", "Room0Good")), IsEmpty());
+}
+
+TEST_F(HotelRulesTest, TheReceptionNeedsItsZoneItsLineItsCustomersAndItsReceptionists) {
+    const std::string modules =
+        R"({ "type": "EntityModuleView" }, { "type": "ReceptionModuleView", "fields": {
+        "ReceptionView": "bare", "Customers": ["guests", "notAPool"] } })";
+    const std::string bare = R"({ "name": "Bare", "id": "bare", "components": [ { "type": "ReceptionView",
+        "fields": { "_type": "Reception", "_config": "ReceptionHiring" } } ] },
+      { "name": "Thing", "id": "notAPool", "components": [ { "type": "ComponentPoolFactory" } ] })";
+    EXPECT_THAT(
+        Check(Area("Area1", "Area1") + ", " + bare, SavedLevels::Fresh, modules),
+        ElementsAre(
+            kFile + ": Hotel/Bare: ReceptionView._itemBuyUpdateView: no pay-in zone; the reception cannot be "
+                    "upgraded",
+            kFile + ": Hotel/Bare: ReceptionView._line: no line places; no customer can wait at the desks",
+            kFile + ": Hotel: ReceptionModuleView.Customers[1]: not a pool of characters (a template with a "
+                    "UnitView)",
+            kFile + ": Hotel: ReceptionModuleView.Receptionist: not a pool of characters (a template with a "
+                    "UnitView), but a level hires receptionists"));
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -117,13 +118,17 @@ protected:
     }
 
     // Loads the hotel with these areas and starts the entity module on the saved data.
-    void Start(const std::string& areas) {
+    // `components` are more components of the hotel's root (a level view of its own replaces the
+    // plain one); `beforeModule` runs once the context exists, before the entity module is made.
+    void Start(const std::string& areas, const std::string& components = "",
+               const std::function<void()>& beforeModule = {}) {
         Stop();
-        auto roots = Platform::SceneFile::Parse(
-            R"({ "objects": [ { "name": "Hotel", "components": [ { "type": "LevelView" },
+        const std::string rootComponents = components.empty() ? R"({ "type": "LevelView" })" : components;
+        auto roots = Platform::SceneFile::Parse(R"({ "objects": [ { "name": "Hotel", "components": [ )" +
+                                                    rootComponents + R"(,
                 { "type": "EntityModuleView" } ], "children": [ )" +
-                areas + " ] } ] }",
-            "areas.json");
+                                                    areas + " ] } ] }",
+                                                "areas.json");
         root = roots.front().get();
         engine.ActiveScene().AddRoots(std::move(roots));
         engine.Step();
@@ -143,6 +148,9 @@ protected:
         manager->FLY_TO_REMOVE_CASH.Add(
             ::Core::Delegate<void(glm::vec3)>::BindLambda(this, [this](glm::vec3) { ++flights; }));
 
+        if (beforeModule) {
+            beforeModule();
+        }
         module =
             std::make_unique<Game::Level::EntityModule>(*root->GetComponent<Game::Level::EntityModuleView>());
         Injection::Injector(*context).Inject(*module);

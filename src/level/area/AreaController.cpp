@@ -32,8 +32,6 @@ AreaController::AreaController(AreaView& view, const Injection::Context& parent)
     _model->IsPurchased = game.LoadPlaceIsPurchased(_model->ID);
     PayIn::ApplyPricePaid(*_model);
     if (UI::EntityHudView* label = view.HudView()) {
-        _label = label;
-        _labelLife = label->LifeToken();
         label->SetModel(_model.get());
     }
 
@@ -43,8 +41,6 @@ AreaController::AreaController(AreaView& view, const Injection::Context& parent)
     }
     _itemBuyUpdate =
         std::make_unique<ItemController>(zone->transform(), config.BuyUpdateRadius, zone->Type());
-    _zoneView = zone;
-    _zoneViewLife = zone->LifeToken();
     zone->SetModel(&_itemBuyUpdate->Model());
 }
 
@@ -57,16 +53,9 @@ void AreaController::SwitchToState(std::unique_ptr<AreaState> state) {
 }
 
 void AreaController::Dispose() {
-    _stateManager.Dispose();
     // The label and the zone's view may outlive the models they show (the hotel scene unloads
-    // after the hotel's controllers are gone), or be gone already with the whole scene (the game
-    // closing), so they are reached only while alive, and not through the area's view.
-    if (!_labelLife.expired() && _label->Model() == _model.get()) {
-        _label->SetModel(nullptr);
-    }
-    if (!_zoneViewLife.expired() && _zoneView->Model() == &_itemBuyUpdate->Model()) {
-        _zoneView->SetModel(nullptr);
-    }
+    // after the hotel's controllers are gone); they let go of a model that ends by themselves.
+    _stateManager.Dispose();
 }
 
 } // namespace Game::Level

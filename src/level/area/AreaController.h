@@ -55,11 +55,6 @@ private:
     ::Core::StateManager<AreaState> _stateManager;
     std::unique_ptr<Domain::AreaModel> _model;
     std::unique_ptr<ItemController> _itemBuyUpdate;
-    // The label and the zone's view, with tokens that expire when they go.
-    UI::EntityHudView* _label = nullptr;
-    ItemView* _zoneView = nullptr;
-    std::weak_ptr<const void> _labelLife;
-    std::weak_ptr<const void> _zoneViewLife;
 };
 
 } // namespace Game::Level

@@ -30,8 +30,6 @@ ReceptionController::ReceptionController(ReceptionView& view, const Injection::C
     _model->Cash = game.LoadPlaceCash(_model->ID);
     PayIn::ApplyPricePaid(*_model);
     if (UI::EntityHudView* label = view.HudView()) {
-        _label = label;
-        _labelLife = label->LifeToken();
         label->SetModel(_model.get());
     }
 
@@ -98,9 +96,6 @@ nlohmann::ordered_json ReceptionController::DumpView() const {
 
 void ReceptionController::Dispose() {
     _stateManager.Dispose();
-    if (!_labelLife.expired() && _label->Model() == _model.get()) {
-        _label->SetModel(nullptr);
-    }
 }
 
 } // namespace Game::Level

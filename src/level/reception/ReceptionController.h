@@ -76,8 +76,6 @@ private:
     std::optional<BoundItemView<ItemView>> _zoneView;
     LineController _line;
     std::vector<Desk> _desks;
-    UI::EntityHudView* _label = nullptr;
-    std::weak_ptr<const void> _labelLife;
 };
 
 } // namespace Game::Level

@@ -35,8 +35,6 @@ RoomController::RoomController(RoomView& view, const Injection::Context& parent)
     _model->Cash = game.LoadPlaceCash(_model->ID);
     PayIn::ApplyPricePaid(*_model);
     if (UI::EntityHudView* label = view.HudView()) {
-        _label = label;
-        _labelLife = label->LifeToken();
         label->SetModel(_model.get());
     }
 
@@ -109,11 +107,6 @@ nlohmann::ordered_json RoomController::DumpView() const {
 
 void RoomController::Dispose() {
     _stateManager.Dispose();
-    // The label may outlive the model it shows (the hotel scene unloads after the hotel's
-    // controllers are gone), or be gone already with the whole scene.
-    if (!_labelLife.expired() && _label->Model() == _model.get()) {
-        _label->SetModel(nullptr);
-    }
 }
 
 } // namespace Game::Level

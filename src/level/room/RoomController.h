@@ -70,9 +70,6 @@ private:
     std::unique_ptr<ItemController> _itemBuyUpdate;
     std::unique_ptr<ItemController> _itemCashPile;
     std::optional<BoundItemView<ItemView>> _zoneView;
-    // The label, with a token that expires when it goes.
-    UI::EntityHudView* _label = nullptr;
-    std::weak_ptr<const void> _labelLife;
 };
 
 } // namespace Game::Level

@@ -5,6 +5,7 @@
 #include "level/area/HotelWallView.h"
 #include "platform/scene/GameObject.h"
 #include "ui/views/EntityHudView.h"
+#include "ui/views/LabelDump.h"
 
 namespace Game::Level {
 
@@ -20,16 +21,7 @@ nlohmann::ordered_json AreaDumpView(const AreaController& area) {
     const AreaView& view = area.View();
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
 
-    nlohmann::ordered_json label = nlohmann::ordered_json::object();
-    if (const UI::EntityHudView* hud = view.HudView()) {
-        label["active"] = hud->gameObject().ActiveInHierarchy();
-        label["face"] = hud->Face();
-        label["info"] = hud->Info();
-        label["price"] = hud->Price();
-    } else {
-        label["active"] = false;
-    }
-    out["label"] = std::move(label);
+    out["label"] = UI::LabelDump(view.HudView());
     out["marker"] = view.NavigationElement() != nullptr && view.NavigationElement()->Enabled();
 
     nlohmann::ordered_json floors = nlohmann::ordered_json::array();

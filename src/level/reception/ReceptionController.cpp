@@ -8,6 +8,7 @@
 #include "level/room/RoomController.h"
 #include "platform/scene/GameObject.h"
 #include "ui/views/EntityHudView.h"
+#include "ui/views/LabelDump.h"
 
 #include <stdexcept>
 
@@ -66,16 +67,7 @@ void ReceptionController::SwitchToState(std::unique_ptr<ReceptionState> state) {
 
 nlohmann::ordered_json ReceptionController::DumpView() const {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    nlohmann::ordered_json label = nlohmann::ordered_json::object();
-    if (const UI::EntityHudView* hud = _view->HudView()) {
-        label["active"] = hud->gameObject().ActiveInHierarchy();
-        label["face"] = hud->Face();
-        label["info"] = hud->Info();
-        label["price"] = hud->Price();
-    } else {
-        label["active"] = false;
-    }
-    out["label"] = std::move(label);
+    out["label"] = UI::LabelDump(_view->HudView());
     nlohmann::ordered_json desks = nlohmann::ordered_json::array();
     for (const Desk& desk : _desks) {
         nlohmann::ordered_json entry = nlohmann::ordered_json::object();

@@ -7,6 +7,7 @@
 #include "level/entity/PayIn.h"
 #include "platform/scene/GameObject.h"
 #include "ui/views/EntityHudView.h"
+#include "ui/views/LabelDump.h"
 
 #include <stdexcept>
 
@@ -72,16 +73,7 @@ int RoomController::GetTotalReward() const {
 nlohmann::ordered_json RoomController::DumpView() const {
     const RoomView& view = *_view;
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    nlohmann::ordered_json label = nlohmann::ordered_json::object();
-    if (const UI::EntityHudView* hud = view.HudView()) {
-        label["active"] = hud->gameObject().ActiveInHierarchy();
-        label["face"] = hud->Face();
-        label["info"] = hud->Info();
-        label["price"] = hud->Price();
-    } else {
-        label["active"] = false;
-    }
-    out["label"] = std::move(label);
+    out["label"] = UI::LabelDump(view.HudView());
     const auto active = [](const Platform::GameObject* object) {
         return object != nullptr && object->ActiveInHierarchy();
     };

@@ -59,6 +59,40 @@ TEST_F(ReceptionModuleTest, ADeskReservesARoomAndStartsCountingBeforeTheCustomer
     EXPECT_EQ(manager->FindAvailableRoom(), nullptr);
 }
 
+TEST_F(ReceptionModuleTest, AWaitingDeskReservesARoomOnTheTickAfterItsLastSpotIsClean) {
+    Store().SetInt("IsUsedHotel1Room0", 1);
+    StartHotel();
+    CallFlow();
+    Tick(Frame);
+    ASSERT_EQ(RoomState(0), "RoomUsedState");
+    EXPECT_EQ(Desk(0).room, nullptr) << "no free room: the desk waits";
+    EXPECT_FALSE(IsOfferedItem(*Desk(0).spot));
+
+    Clean(*Room(0).Items()[0]);
+    EXPECT_TRUE(Room(0).IsAvailable);
+    EXPECT_EQ(Desk(0).room, nullptr) << "reserved on the tick, not in the cleaning's call";
+    Tick(Frame);
+    EXPECT_EQ(Desk(0).room, &Room(0));
+    EXPECT_FALSE(Room(0).IsAvailable);
+    EXPECT_EQ(Desk(0).spot->Model().Duration, 2.0f);
+    EXPECT_TRUE(IsOfferedItem(*Desk(0).spot));
+}
+
+TEST_F(ReceptionModuleTest, ADeskLeftMidCountKeepsItsRoomAndItsRemainingTime) {
+    StartHotel();
+    CallFlow();
+    Tick(Frame);
+    // The player stands on the desk for 0.75 s and walks off: the spot comes back with what is left.
+    manager->RemoveItem(Desk(0).spot);
+    Desk(0).spot->Model().Duration -= 0.75f;
+    manager->AddItem(Desk(0).spot);
+    Tick(Frame, 10);
+    EXPECT_EQ(Desk(0).room, &Room(0));
+    EXPECT_FLOAT_EQ(Desk(0).spot->Model().Duration, 1.25f);
+    EXPECT_TRUE(IsOfferedItem(*Desk(0).spot));
+    EXPECT_EQ(Reception().Model().Cash, 0);
+}
+
 TEST_F(ReceptionModuleTest, TheHandOverSendsTheFrontCustomerToItsRoomAndPaysTheEntranceFee) {
     StartHotel();
     CallFlow();

@@ -135,6 +135,22 @@ TEST_F(ReceptionModuleTest, TheGuestSleepsForTheStayAndLeavesBeforeTheRoomTurnsU
     ASSERT_TRUE(IsIn<UnitInRoomState>(guest));
     EXPECT_EQ(RoomState(0), "RoomOccupiedState");
 
+    // The room's stay end tells its model; by then the guest must already be on its way out.
+    struct StayEndWatch : Core::IObserver {
+        const UnitController* guest = nullptr;
+        int paidAt = -1;
+        bool guestLeftFirst = false;
+        void OnObjectChanged(Core::IObservable& observable) override {
+            const auto& model = static_cast<const Game::Domain::RoomModel&>(observable);
+            if (model.Cash == paidAt) {
+                guestLeftFirst = IsIn<UnitWalkToRemoveState>(guest);
+            }
+        }
+    } watch;
+    watch.guest = guest;
+    watch.paidAt = Room(0).Model().StayFee;
+    Room(0).Model().AddObserver(&watch);
+
     manager->Model.Cash = 0;
     for (int i = 0; i < 6 * 60 + 5 && !IsIn<UnitWalkToRemoveState>(guest); ++i) {
         Tick(Frame);
@@ -145,6 +161,8 @@ TEST_F(ReceptionModuleTest, TheGuestSleepsForTheStayAndLeavesBeforeTheRoomTurnsU
     EXPECT_EQ(manager->CustomerRoomMap.TryGetValue(guest), nullptr);
     EXPECT_EQ(Reception().Model().Cash, 5);
     EXPECT_EQ(Room(0).Model().Cash, 14);
+    Room(0).Model().RemoveObserver(&watch);
+    EXPECT_TRUE(watch.guestLeftFirst) << "the guest's handler runs before the room's";
 
     const int inUse = InUse("Blue") + InUse("Green");
     Arrive(*guest);

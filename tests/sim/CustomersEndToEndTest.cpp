@@ -95,6 +95,7 @@ TEST_F(CustomersEndToEnd, ThreeGuestsAreServedAndRoomZeroIsCleanedBetweenThem) {
 
     ASSERT_TRUE(WalkTo(Room(1).ItemBuyUpdate().Transform().Position()));
     ASSERT_TRUE(game.StepUntil([this] { return RoomIn<Game::Level::RoomAvailableState>(1); }, 900));
+    EXPECT_FALSE(IsPaused()) << "buying a room does not hold the player";
 
     ASSERT_NO_FATAL_FAILURE(ServeOne()) << "second guest, to room 1";
     ASSERT_TRUE(game.StepUntil([this] { return RoomIn<Game::Level::RoomUsedState>(0); }, 2400));

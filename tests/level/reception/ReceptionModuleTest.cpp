@@ -59,6 +59,40 @@ TEST_F(ReceptionModuleTest, ADeskReservesARoomAndStartsCountingBeforeTheCustomer
     EXPECT_EQ(manager->FindAvailableRoom(), nullptr);
 }
 
+TEST_F(ReceptionModuleTest, AWaitingDeskReservesARoomOnTheTickAfterItsLastSpotIsClean) {
+    Store().SetInt("IsUsedHotel1Room0", 1);
+    StartHotel();
+    CallFlow();
+    Tick(Frame);
+    ASSERT_EQ(RoomState(0), "RoomUsedState");
+    EXPECT_EQ(Desk(0).room, nullptr) << "no free room: the desk waits";
+    EXPECT_FALSE(IsOfferedItem(*Desk(0).spot));
+
+    Clean(*Room(0).Items()[0]);
+    EXPECT_TRUE(Room(0).IsAvailable);
+    EXPECT_EQ(Desk(0).room, nullptr) << "reserved on the tick, not in the cleaning's call";
+    Tick(Frame);
+    EXPECT_EQ(Desk(0).room, &Room(0));
+    EXPECT_FALSE(Room(0).IsAvailable);
+    EXPECT_EQ(Desk(0).spot->Model().Duration, 2.0f);
+    EXPECT_TRUE(IsOfferedItem(*Desk(0).spot));
+}
+
+TEST_F(ReceptionModuleTest, ADeskLeftMidCountKeepsItsRoomAndItsRemainingTime) {
+    StartHotel();
+    CallFlow();
+    Tick(Frame);
+    // The player stands on the desk for 0.75 s and walks off: the spot comes back with what is left.
+    manager->RemoveItem(Desk(0).spot);
+    Desk(0).spot->Model().Duration -= 0.75f;
+    manager->AddItem(Desk(0).spot);
+    Tick(Frame, 10);
+    EXPECT_EQ(Desk(0).room, &Room(0));
+    EXPECT_FLOAT_EQ(Desk(0).spot->Model().Duration, 1.25f);
+    EXPECT_TRUE(IsOfferedItem(*Desk(0).spot));
+    EXPECT_EQ(Reception().Model().Cash, 0);
+}
+
 TEST_F(ReceptionModuleTest, TheHandOverSendsTheFrontCustomerToItsRoomAndPaysTheEntranceFee) {
     StartHotel();
     CallFlow();
@@ -101,6 +135,22 @@ TEST_F(ReceptionModuleTest, TheGuestSleepsForTheStayAndLeavesBeforeTheRoomTurnsU
     ASSERT_TRUE(IsIn<UnitInRoomState>(guest));
     EXPECT_EQ(RoomState(0), "RoomOccupiedState");
 
+    // The room's stay end tells its model; by then the guest must already be on its way out.
+    struct StayEndWatch : Core::IObserver {
+        const UnitController* guest = nullptr;
+        int paidAt = -1;
+        bool guestLeftFirst = false;
+        void OnObjectChanged(Core::IObservable& observable) override {
+            const auto& model = static_cast<const Game::Domain::RoomModel&>(observable);
+            if (model.Cash == paidAt) {
+                guestLeftFirst = IsIn<UnitWalkToRemoveState>(guest);
+            }
+        }
+    } watch;
+    watch.guest = guest;
+    watch.paidAt = Room(0).Model().StayFee;
+    Room(0).Model().AddObserver(&watch);
+
     manager->Model.Cash = 0;
     for (int i = 0; i < 6 * 60 + 5 && !IsIn<UnitWalkToRemoveState>(guest); ++i) {
         Tick(Frame);
@@ -111,6 +161,8 @@ TEST_F(ReceptionModuleTest, TheGuestSleepsForTheStayAndLeavesBeforeTheRoomTurnsU
     EXPECT_EQ(manager->CustomerRoomMap.TryGetValue(guest), nullptr);
     EXPECT_EQ(Reception().Model().Cash, 5);
     EXPECT_EQ(Room(0).Model().Cash, 14);
+    Room(0).Model().RemoveObserver(&watch);
+    EXPECT_TRUE(watch.guestLeftFirst) << "the guest's handler runs before the room's";
 
     const int inUse = InUse("Blue") + InUse("Green");
     Arrive(*guest);

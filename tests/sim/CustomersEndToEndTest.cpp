@@ -139,8 +139,8 @@ struct GateCase {
 
 class ProgressGates : public CustomersEndToEnd, public testing::WithParamInterface<GateCase> {};
 
-// While the hotel is young a guest taking a room holds the player still, and a zone for sale
-// draws the guide trail.
+// While the hotel is young a guest taking a room holds the player still and the camera shows the
+// room, and a zone for sale draws the guide trail.
 TEST_P(ProgressGates, AYoungHotelHoldsThePlayerAtAnOccupancyAndDrawsTheTrail) {
     game.Store().SetInt("HotelProgress1", GetParam().progress);
     game.Boot();
@@ -153,8 +153,11 @@ TEST_P(ProgressGates, AYoungHotelHoldsThePlayerAtAnOccupancyAndDrawsTheTrail) {
     ASSERT_TRUE(WalkTo(Position())) << "a touch of the stick ends the pause of the level's start";
     game.Step(5);
     ASSERT_FALSE(IsPaused());
+    const Game::UI::CameraController& rig = *game.Get<Game::UI::GameView>().CameraController;
+    ASSERT_NE(rig.Target(), &Room(0).Transform());
     Room(0).SwitchToState(std::make_unique<Game::Level::RoomOccupiedState>());
     EXPECT_EQ(IsPaused(), GetParam().pauses);
+    EXPECT_EQ(rig.Target() == &Room(0).Transform(), GetParam().pauses) << "the camera shows the room";
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, ProgressGates,

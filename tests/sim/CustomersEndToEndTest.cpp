@@ -14,6 +14,7 @@
 #include "platform/ui/EventSystem.h"
 #include "sim/HotelProbe.h"
 #include "support/HeadlessGame.h"
+#include "support/StickWalk.h"
 #include "ui/camera/CameraController.h"
 #include "ui/hud/GameView.h"
 
@@ -35,7 +36,6 @@ protected:
     Game::GameManager& Manager() const { return *Play()->Manager(); }
     Game::Level::RoomController& Room(int i) const { return *Manager().Rooms[static_cast<std::size_t>(i)]; }
     glm::vec3 Position() const { return Play()->Player()->View().transform().Position(); }
-    Platform::EventSystem& Events() const { return game.Engine().System<Platform::EventSystem>(); }
     int Int(const char* key) const { return game.Store().GetInt(key, -1); }
     int ReceptionCash() const { return Manager().Reception->Model().Cash; }
     template <class S>
@@ -45,25 +45,7 @@ protected:
 
     // Holds the stick toward the target until the player is within reach of it, then lets go.
     bool WalkTo(glm::vec3 target, float reach = 0.2f, int maxFrames = 1200) {
-        Events().InjectPointerDown(0, StickCentre - glm::vec2(0.0f, 1.0f));
-        Events().InjectPointerMove(0, StickCentre);
-        game.Step();
-        bool arrived = false;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            const glm::vec3 to = target - Position();
-            if (glm::length(glm::vec2(to.x, to.z)) < reach) {
-                arrived = true;
-                break;
-            }
-            const auto& rig = *game.Get<Game::UI::GameView>().CameraController;
-            const float cameraYaw = glm::radians(rig.transform().LocalEulerAngles().y);
-            const float angle = std::atan2(to.x, to.z) - cameraYaw;
-            Events().InjectPointerMove(0, StickCentre + glm::vec2(std::sin(angle), std::cos(angle)) * 85.0f);
-            game.Step();
-        }
-        Events().InjectPointerUp(0);
-        game.Step(2);
-        return arrived;
+        return Support::WalkWithStick(game, Play()->Player()->View().transform(), target, reach, maxFrames);
     }
     glm::vec3 Desk() const { return Manager().Reception->Items()[0]->Transform().Position(); }
     // Walks onto desk 0 and stands there until the front customer is handed over.
@@ -79,7 +61,6 @@ protected:
         ASSERT_GT(ReceptionCash(), cash) << "the player is in " << Play()->Player()->View().CurrentState();
     }
 
-    static constexpr glm::vec2 StickCentre{270.0f, 480.0f};
     Support::HeadlessGame game;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/EventSystem.h"
 #include "support/HeadlessGame.h"
+#include "support/StickWalk.h"
 #include "ui/camera/CameraController.h"
 #include "ui/hud/GameView.h"
 #include "ui/notifications/UINotificationModule.h"
@@ -71,33 +72,13 @@ protected:
         }
         throw std::logic_error("no notification module");
     }
-    Platform::EventSystem& Events() const { return game.Engine().System<Platform::EventSystem>(); }
 
     // Holds the stick toward the target, steering every frame, until the player is within
     // `reach` of it (true) or the frames run out; then lets go and lets the player stop.
     bool WalkTo(glm::vec3 target, float reach = 0.25f, int maxFrames = 900) {
-        Events().InjectPointerDown(0, StickCentre - glm::vec2(0.0f, 1.0f));
-        Events().InjectPointerMove(0, StickCentre);
-        game.Step();
-        bool arrived = false;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            const glm::vec3 to = target - Position();
-            if (glm::length(glm::vec2(to.x, to.z)) < reach) {
-                arrived = true;
-                break;
-            }
-            const auto& rig = *game.Get<Game::UI::GameView>().CameraController;
-            const float cameraYaw = glm::radians(rig.transform().LocalEulerAngles().y);
-            const float angle = std::atan2(to.x, to.z) - cameraYaw;
-            Events().InjectPointerMove(0, StickCentre + glm::vec2(std::sin(angle), std::cos(angle)) * 85.0f);
-            game.Step();
-        }
-        Events().InjectPointerUp(0);
-        game.Step(2);
-        return arrived;
+        return Support::WalkWithStick(game, Play()->Player()->View().transform(), target, reach, maxFrames);
     }
 
-    static constexpr glm::vec2 StickCentre{270.0f, 480.0f};
     Support::HeadlessGame game;
 };
 

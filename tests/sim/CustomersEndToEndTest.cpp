@@ -6,16 +6,22 @@
 #include "game/states/GamePlayState.h"
 #include "level/player/PlayerController.h"
 #include "level/reception/ReceptionController.h"
+#include "level/reception/ReceptionModule.h"
 #include "level/room/RoomController.h"
 #include "level/room/RoomStates.h"
+#include "level/unit/UnitController.h"
+#include "level/unit/UnitStates.h"
+#include "level/unit/UnitView.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/EventSystem.h"
 #include "sim/HotelProbe.h"
 #include "support/HeadlessGame.h"
 #include "support/StickWalk.h"
 #include "ui/camera/CameraController.h"
+#include "ui/hud/ComponentPoolFactory.h"
 #include "ui/hud/GameView.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +116,52 @@ TEST_F(CustomersEndToEnd, ThreeGuestsAreServedAndRoomZeroIsCleanedBetweenThem) {
     EXPECT_EQ(entities[0]["id"], "Hotel1Reception0");
     EXPECT_EQ(entities[0]["model"]["Cash"], 15);
     EXPECT_EQ(entities[0]["view"]["line"], Sim::Json::parse("[true, true, true, true]"));
+}
+
+// The hotel is left while a receptionist serves, guests queue, walk to their rooms and sleep:
+// every customer and receptionist goes back to its pool, nothing of the old hotel reacts
+// afterwards, and the next start fills the line afresh.
+TEST_F(CustomersEndToEnd, LeavingTheHotelWithGuestsOnTheirWayAndAsleepEndsThemAll) {
+    game.Store().SetInt("LvlHotel1Reception0", 1); // a receptionist serves desk 0
+    game.Boot();
+    ASSERT_TRUE(game.StepUntil([this] { return Play() != nullptr && Play()->Player() != nullptr; }, 600));
+    const auto reception = [this]() -> const Game::Level::ReceptionModule& {
+        for (const auto& module : Play()->LevelModules()) {
+            if (const auto* found = dynamic_cast<const Game::Level::ReceptionModule*>(module.get())) {
+                return *found;
+            }
+        }
+        throw std::logic_error("no reception module");
+    };
+    const auto asleep = [&] {
+        for (const auto& customer : reception().Customers()) {
+            if (dynamic_cast<const Game::Level::UnitInRoomState*>(customer->CurrentState()) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(game.StepUntil(asleep, 1800)) << "a guest is asleep in room 0";
+    ASSERT_FALSE(reception().Receptionists().empty());
+    const int receptionCash = Int("CashHotel1Reception0");
+
+    game.StartBehaviour().Reload();
+    ASSERT_TRUE(game.StepUntil([this] { return Play() != nullptr && Play()->Player() != nullptr; }, 600));
+    EXPECT_EQ(Int("CashHotel1Reception0"), receptionCash) << "no fee of the old hotel arrives later";
+    EXPECT_TRUE(RoomIn<Game::Level::RoomAvailableState>(0)) << "a room occupied when the hotel is left";
+    game.Step(600);
+
+    std::size_t shown = 0;
+    for (int i = 0; i < Platform::SceneManager::SceneCount(); ++i) {
+        for (const Platform::GameObject* root : Platform::SceneManager::GetSceneAt(i).RootObjects()) {
+            for (const Game::UI::ComponentPoolFactory* pool :
+                 root->GetComponentsInChildren<Game::UI::ComponentPoolFactory>()) {
+                shown += pool->gameObject().GetComponentsInChildren<Game::Level::UnitView>().size();
+            }
+        }
+    }
+    EXPECT_EQ(shown, reception().Customers().size() + reception().Receptionists().size())
+        << "every pooled customer and receptionist on show belongs to the hotel being played";
 }
 
 struct GateCase {

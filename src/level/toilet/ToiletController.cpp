@@ -74,15 +74,17 @@ ToiletController::ToiletController(ToiletView& view, const Injection::Context& p
     }
 
     _cabines.reserve(view.Items().size());
-    int index = 0;
-    for (ItemToiletCabineView* cabinView : view.Items()) {
+    // A cabin's id holds its place in the view's list, so each keeps its saved visits whatever
+    // the others are.
+    for (std::size_t index = 0; index < view.Items().size(); ++index) {
+        ItemToiletCabineView* cabinView = view.Items()[index];
         if (cabinView == nullptr) {
             continue;
         }
         auto cabin = std::make_unique<ItemToiletController>(
             cabinView->transform(), config.ToiletItemRadius, cabinView->Type(), *cabinView,
-            ItemToiletController::CabineID(_model->ID, cabinView->Type(), index), toiletConfig.Area);
-        ++index;
+            ItemToiletController::CabineID(_model->ID, cabinView->Type(), static_cast<int>(index)),
+            toiletConfig.Area);
         cabin->StayDuration = _model->StayDuration;
         cabin->VisitsCountMax = config.ToiletVisitsCountMax;
         cabin->VisitsCount = game.LoadVisitsCount(cabin->ID);

@@ -119,6 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
              "scenes/Start.json: Game: UINotificationModuleView: missing; without it the notification "
              "module is not made"}},
         BrokenCase{
+            "ToiletRules",
+            {"scenes/Hotel1.json: Hotel/Toilets/Cabin: ItemToiletCabineView._customerPosition: no customer "
+             "point; a customer has nowhere to stand in the cabin",
+             "scenes/Hotel1.json: Hotel/Toilets: GameConfig.ToiletVisitsCountMax: is 0 in "
+             "assets/GameConfig.json; it must be at least 1, or every cabin needs paper before its first "
+             "customer"}},
+        BrokenCase{
             "NoLevelView",
             {"scenes/Hotel2.json: no root object has a LevelView; the hotel of build index 2 cannot be "
              "played"}}),

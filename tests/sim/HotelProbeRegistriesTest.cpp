@@ -8,6 +8,7 @@
 #include "game/manager/GameManager.h"
 #include "level/item/ItemController.h"
 #include "level/room/RoomController.h"
+#include "level/toilet/ToiletBuilder.h"
 #include "level/toilet/ToiletController.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -123,25 +124,26 @@ class Registry : public DomainTest::SavedDataFixture {
 protected:
     void SetUp() override {
         SavedDataFixture::SetUp();
+        config.DefaultHotel = 1;
         manager = std::make_unique<Game::GameManager>(config);
+        context.Install(manager.get(), &config);
     }
     void TearDown() override {
         manager.reset();
         SavedDataFixture::TearDown();
     }
 
-    // A toilet block on its own scene object at x.
-    Game::Level::ToiletController& Toilet(const std::string& id, float x) {
-        auto& object = objects.emplace_back(std::make_unique<Platform::GameObject>(id));
+    // Bought toilet block `number` of hotel 1 on its own scene object at x.
+    Game::Level::ToiletController& Toilet(int number, float x) {
+        auto& object = objects.emplace_back(std::make_unique<Platform::GameObject>("WC"));
         object->transform().SetPosition({x, 0.0f, 0.0f});
-        auto& view = object->AddComponent<Game::Level::ToiletView>();
         Game::Config::ToiletConfig toiletConfig;
+        toiletConfig.Number = number;
         toiletConfig.Area = 1;
         toiletConfig.StayFee = 4;
-        auto model =
-            std::make_unique<Game::Domain::ToiletModel>(id, 0, Game::Domain::EntityType::WC, toiletConfig, 0);
-        model->IsPurchased = true;
-        return *toilets.emplace_back(std::make_unique<Game::Level::ToiletController>(view, std::move(model)));
+        Store().SetInt("IsPurchasedHotel1WC" + std::to_string(number), 1);
+        return *toilets.emplace_back(std::make_unique<Game::Level::ToiletController>(
+            ToiletTest::AddToiletView(*object, toiletConfig), context));
     }
 
     // A spot on a scene object under `parent` (none: on its own), at a local position.
@@ -160,6 +162,8 @@ protected:
 
     Game::Config::GameConfig config;
     std::unique_ptr<Game::GameManager> manager;
+    // The toilet blocks' parent context.
+    Injection::Context context;
     std::vector<std::unique_ptr<Platform::GameObject>> objects;
     std::vector<std::unique_ptr<Game::Level::ToiletController>> toilets;
     std::vector<std::unique_ptr<Game::Level::ItemController>> items;
@@ -168,8 +172,8 @@ protected:
 TEST_F(Registry, EntitiesListEachRegisteredPlaceOnceInRegistrationOrder) {
     EXPECT_EQ(Registries::EntitiesSection(*manager), Json::array()) << "nothing registered";
 
-    Game::Level::ToiletController& first = Toilet("Hotel1WC1", 1.0f);
-    Game::Level::ToiletController& second = Toilet("Hotel1WC2", 2.0f);
+    Game::Level::ToiletController& first = Toilet(1, 1.0f);
+    Game::Level::ToiletController& second = Toilet(2, 2.0f);
     manager->Toilets = {&second, nullptr, &first};
     manager->Entities = {&first, &second};
 
@@ -182,7 +186,7 @@ TEST_F(Registry, EntitiesListEachRegisteredPlaceOnceInRegistrationOrder) {
 }
 
 TEST_F(Registry, ItemsFollowTheSpotRegistryWithTheirOwningPlace) {
-    Game::Level::ToiletController& toilet = Toilet("Hotel1WC1", 10.0f);
+    Game::Level::ToiletController& toilet = Toilet(1, 10.0f);
     manager->Toilets.push_back(&toilet);
     Platform::GameObject& toiletObject = toilet.View().gameObject();
     Platform::GameObject& cabin = toiletObject.AddChild(std::make_unique<Platform::GameObject>("Cabin"));

@@ -8,6 +8,7 @@
 #include "level/item/ItemController.h"
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerView.h"
+#include "level/toilet/ToiletBuilder.h"
 #include "level/toilet/ToiletController.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentError.h"
@@ -659,16 +660,18 @@ TEST(HotelProbe, ListsThePlacesAndSpotsOfTheGameManagerDuringPlay) {
     toiletObject.transform().SetPosition({20.0f, 0.0f, 0.0f});
     Platform::GameObject& spotObject = toiletObject.AddChild(std::make_unique<Platform::GameObject>("Spot"));
     Game::Config::ToiletConfig config;
+    config.Number = 1;
     config.Area = 1;
-    Game::Level::ToiletController toilet(
-        toiletObject.AddComponent<Game::Level::ToiletView>(),
-        std::make_unique<Game::Domain::ToiletModel>("Hotel1WC1", 0, Game::Domain::EntityType::WC, config, 0));
     Game::Level::ItemController spot(spotObject.transform(), 1.0f, Game::Level::ItemType::Clean);
 
     Sim::Simulation sim(FixtureOptions(10));
     sim.Start();
     ASSERT_TRUE(sim.Run(nullptr));
     Game::GameManager& manager = *PlayState()->Manager();
+    Game::Config::GameConfig gameConfig;
+    Injection::Context context;
+    context.Install(&manager, &gameConfig);
+    Game::Level::ToiletController toilet(ToiletTest::AddToiletView(toiletObject, config), context);
     manager.Toilets.push_back(&toilet);
     manager.AddItem(&spot);
     const Json dump = sim.Dump();

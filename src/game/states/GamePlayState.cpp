@@ -10,6 +10,7 @@
 #include "level/player/PlayerIdleState.h"
 #include "level/player/PlayerView.h"
 #include "level/reception/ReceptionModule.h"
+#include "level/toilet/ToiletModule.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/memory/DeferredDeletion.h"
@@ -114,6 +115,7 @@ void GamePlayState::InitLevelModules() {
     //   7. UINotificationModule  view UINotificationModuleView  on the game view
     AddModule<Level::ReceptionModule, Level::ReceptionModuleView>(*_levelView);
     AddModule<Level::EntityModule, Level::EntityModuleView>(*_levelView);
+    AddModule<Level::ToiletModule, Level::ToiletModuleView>(*_levelView);
     AddModule<UI::UINotificationModule, UI::UINotificationModuleView>(*_gameView);
 }
 

@@ -1,5 +1,6 @@
 #include "game/validation/HotelRules.h"
 
+#include "config/GameConfig.h"
 #include "domain/EntityType.h"
 #include "domain/GameModel.h"
 #include "level/LevelView.h"
@@ -22,8 +23,10 @@
 #include "level/utility/UtilityModuleView.h"
 #include "level/utility/UtilityView.h"
 #include "platform/log/Log.h"
+#include "platform/resources/ContentError.h"
 #include "platform/resources/ContentPaths.h"
 #include "platform/resources/ContentProblems.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "ui/hud/ComponentPoolFactory.h"
@@ -82,6 +85,46 @@ ConfigField ReadConfigField(Platform::Component& view) {
     ConfigFieldReader reader;
     view.Fields(reader);
     return reader.field;
+}
+
+// Whether the view's designer reference `field` (an object or a component) is set. Read through
+// its designer fields, so that no view needs an accessor for it.
+class ReferenceFieldReader final : public Platform::FieldVisitor {
+public:
+    explicit ReferenceFieldReader(std::string_view field) : _field(field) {}
+
+    bool set = false;
+
+    void Bool(std::string_view, bool&) override {}
+    void Int(std::string_view, int&) override {}
+    void Float(std::string_view, float&) override {}
+    void String(std::string_view, std::string&) override {}
+    void Vec2(std::string_view, glm::vec2&) override {}
+    void Vec3(std::string_view, glm::vec3&) override {}
+    void ColorValue(std::string_view, Platform::Color&) override {}
+    void Enum(std::string_view, int&, std::span<const Platform::EnumEntry>) override {}
+    void ObjectRef(std::string_view name, Platform::GameObject*& value) override {
+        set = set || (name == _field && value != nullptr);
+    }
+    void ComponentRef(std::string_view name, Platform::Component*& value,
+                      const Platform::ComponentType&) override {
+        set = set || (name == _field && value != nullptr);
+    }
+    void Asset(std::string_view, std::string&, std::shared_ptr<const void>&, Platform::AssetLoadFn) override {
+    }
+    bool BeginArray(std::string_view, std::size_t&) override { return false; }
+    void EndArray() override {}
+    bool BeginStruct(std::string_view) override { return false; }
+    void EndStruct() override {}
+
+private:
+    std::string_view _field;
+};
+
+bool IsReferenceSet(Platform::Component& view, std::string_view field) {
+    ReferenceFieldReader reader(field);
+    view.Fields(reader);
+    return reader.set;
 }
 
 // One place of the hotel with what the rules need from its configuration.
@@ -324,6 +367,41 @@ void CheckRooms(const std::vector<Place>& rooms, Problems& problems) {
     }
 }
 
+// A toilet block is bought on its pay-in zone, and each of its cabins has the point a customer
+// walks to and stands on inside. Cabins serve GameConfig.ToiletVisitsCountMax visits on one supply
+// of paper, so with fewer than one every cabin would need paper before its first customer.
+void CheckToilets(const std::vector<Place>& toilets, Problems& problems) {
+    for (const Place& place : toilets) {
+        const auto& toilet = static_cast<const Level::ToiletView&>(*place.view);
+        if (toilet.ItemBuyUpdateView() == nullptr) {
+            problems.Add(toilet.gameObject(), "ToiletView._itemBuyUpdateView",
+                         "no pay-in zone; the toilet block cannot be bought");
+        }
+        for (Level::ItemToiletCabineView* cabin : toilet.Items()) {
+            if (cabin != nullptr && !IsReferenceSet(*cabin, "_customerPosition")) {
+                problems.Add(cabin->gameObject(), "ItemToiletCabineView._customerPosition",
+                             "no customer point; a customer has nowhere to stand in the cabin");
+            }
+        }
+    }
+    if (toilets.empty()) {
+        return;
+    }
+    std::shared_ptr<const Config::GameConfig> config;
+    try {
+        config = Config::GameConfig::Load();
+    } catch (const Platform::ContentError&) {
+        return; // a configuration that cannot be read is reported on its own
+    }
+    if (config->ToiletVisitsCountMax < 1) {
+        const std::filesystem::path file = Platform::Resources::Find("GameConfig");
+        problems.Add(toilets.front().view->gameObject(), "GameConfig.ToiletVisitsCountMax",
+                     "is " + std::to_string(config->ToiletVisitsCountMax) + " in " +
+                         (file.empty() ? std::string("GameConfig") : Platform::ContentPaths::Label(file)) +
+                         "; it must be at least 1, or every cabin needs paper before its first customer");
+    }
+}
+
 // The reception brings customers from the spawn point into its line and sends them home to the
 // remove point: it needs its upgrade zone and a line of at least one place, the level its two
 // points, one pool per customer look whose copies are characters, and a pool of receptionists
@@ -521,6 +599,7 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
     CheckHotelLevel(levelView, hasEntityModule, areaNumbers.size(), hotel, levels, saved, problems);
     CheckAreaZones(areas, problems);
     CheckRooms(rooms, problems);
+    CheckToilets(toilets, problems);
     if (const auto* module = root->GetComponent<Level::ReceptionModuleView>()) {
         CheckReception(*module, levelView, receptions, problems);
     }

@@ -38,6 +38,9 @@ enum class SavedLevels {
 // - the level tables of rooms, the reception, cleaners and loaders hold the level each place is
 //   at, and the music holds a track for the hotel's level and for every level its areas let it
 //   reach; with an entity module the hotel's level is one its areas allow;
+// - every toilet block has its pay-in zone and each of its cabins its customer point, and with a
+//   toilet block GameConfig.ToiletVisitsCountMax (read from the content's GameConfig) is at
+//   least 1;
 // - every area has its pay-in zone, and every separating wall of an area names another area of the hotel, at
 // most once per area;
 // - with an entity module, every level below the last (MaxLevels) is the TargetLvl of an area.

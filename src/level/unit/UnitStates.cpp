@@ -1,8 +1,10 @@
 #include "level/unit/UnitStates.h"
 
 #include "core/Delegate.h"
+#include "level/item/ItemToiletController.h"
 #include "level/room/RoomController.h"
 #include "level/room/RoomStates.h"
+#include "level/toilet/ToiletController.h"
 #include "level/unit/UnitController.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -171,8 +173,100 @@ void UnitInRoomState::OnTick() {
     }
     UnitController& unit = *_unit;
     gameManager.CustomerRoomMap.Remove(&unit);
-    // The way to a toilet joins with the toilet blocks; until then every guest walks home.
+    // A free cabin first, even while others wait in the block's line.
+    ToiletController* toilet = gameManager.FindToilet(unit.Area);
+    if (toilet != nullptr) {
+        if (ItemToiletController* cabin = toilet->GetAvailableCabine()) {
+            unit.SwitchToState(std::make_unique<UnitWalkToCabineState>(*toilet, *cabin));
+            return;
+        }
+        LineController& line = toilet->Line();
+        if (Platform::Transform* place = line.GetAvailablePlace()) {
+            line.SetCustomer(place, &unit);
+            unit.SwitchToState(std::make_unique<UnitWalkState>(place->Position()));
+            return;
+        }
+    }
     unit.SwitchToState(std::make_unique<UnitWalkToRemoveState>(RemovePoint(*_levelView)));
+}
+
+// ---- to a toilet cabin ----
+
+UnitWalkToCabineState::UnitWalkToCabineState(ToiletController& toilet, ItemToiletController& cabine)
+    : UnitWalkState(glm::vec3(0.0f)), _toilet(&toilet), _cabine(&cabine) {
+    const glm::vec3 point = cabine.View().CustomerPosition();
+    _endPosition = glm::vec3(point.x, 0.0f, point.z);
+}
+
+void UnitWalkToCabineState::Initialize() {
+    UnitWalkState::Initialize();
+    _toilet->CabinesMap().Set(_cabine, false);
+    _timer->TICK.Add(::Core::Delegate<void()>::Bind<&UnitWalkToCabineState::OnDoorTick>(this));
+}
+
+void UnitWalkToCabineState::Dispose() {
+    UnitWalkState::Dispose();
+    _timer->TICK.Remove(::Core::Delegate<void()>::Bind<&UnitWalkToCabineState::OnDoorTick>(this));
+}
+
+void UnitWalkToCabineState::OnDoorTick() {
+    if (_isDisposed) {
+        return;
+    }
+    if (glm::distance(_unit->View().Position(), _endPosition) <= DoorDistance) {
+        _cabine->View().OpenDoor();
+        // The door opens once on the way in.
+        _timer->TICK.Remove(::Core::Delegate<void()>::Bind<&UnitWalkToCabineState::OnDoorTick>(this));
+    }
+}
+
+void UnitWalkToCabineState::OnReachDistance() {
+    _unit->SwitchToState(std::make_unique<UnitInToiletCabineState>(*_cabine));
+}
+
+// ---- in a toilet cabin ----
+
+void UnitInToiletCabineState::Initialize() {
+    UnitView& view = _unit->View();
+    ItemToiletCabineView& cabinView = _cabine->View();
+    _toiletDuration = _cabine->StayDuration;
+    cabinView.CloseDoor();
+    SetAgentEnabled(view, false);
+    view.Service(cabinView.UnitAnimationType());
+    view.transform().SetEulerAngles(glm::vec3(0.0f, cabinView.UnitAngle(), 0.0f));
+    if (Platform::ParticleSystem* particle = cabinView.ToiletParticle()) {
+        particle->gameObject().SetActive(true);
+    }
+    _timer->TICK.Add(::Core::Delegate<void()>::Bind<&UnitInToiletCabineState::OnTick>(this));
+}
+
+void UnitInToiletCabineState::Dispose() {
+    _isDisposed = true;
+    _timer->TICK.Remove(::Core::Delegate<void()>::Bind<&UnitInToiletCabineState::OnTick>(this));
+    // The cabin's view may have gone with its scene already (the game closing with the hotel
+    // loaded).
+    if (!_cabine->IsViewAlive()) {
+        return;
+    }
+    if (Platform::ParticleSystem* particle = _cabine->View().ToiletParticle()) {
+        particle->gameObject().SetActive(false);
+    }
+}
+
+void UnitInToiletCabineState::OnTick() {
+    if (_isDisposed) {
+        return;
+    }
+    _toiletDuration -= Platform::Time::DeltaTime();
+    if (_toiletDuration > 0.0f) {
+        return;
+    }
+    ItemToiletCabineView& cabinView = _cabine->View();
+    cabinView.OpenDoor();
+    cabinView.CloseDoorWithDelay();
+    // The block collects the fee and may send the next customer in before this one walks off.
+    _cabine->FireUnitLeftToiletCabine();
+    _unit->SwitchToState(std::make_unique<UnitWalkToRemoveState>(RemovePoint(*_levelView)));
 }
 
 // ---- out ----

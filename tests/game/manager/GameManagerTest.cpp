@@ -6,6 +6,7 @@
 #include "level/item/ItemController.h"
 #include "level/item/ItemView.h"
 #include "level/player/PlayerController.h"
+#include "level/toilet/ToiletBuilder.h"
 #include "level/toilet/ToiletController.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
@@ -222,19 +223,23 @@ TEST_F(GameManagerTest, FindClosestEntityAnswersTheFirstPlaceStrictlyInsideTheRa
 }
 
 TEST_F(GameManagerTest, FindToiletIgnoresBlocksThatAreNotBought) {
-    Placed<Game::Level::ToiletView> view({0, 0, 0});
-    const auto toilet = [&](int area, bool purchased) {
+    Injection::Context context;
+    context.Install(_manager.get(), &_config);
+    std::vector<std::unique_ptr<GameObject>> objects;
+    const auto toilet = [&](int number, int area, bool purchased) {
         Game::Config::ToiletConfig config;
+        config.Number = number;
         config.Area = area;
-        auto model = std::make_unique<Game::Domain::ToiletModel>("Hotel1WC" + std::to_string(area), 0,
-                                                                 Game::Domain::EntityType::WC, config, 0);
-        model->IsPurchased = purchased;
-        return std::make_unique<Game::Level::ToiletController>(*view.component, std::move(model));
+        auto& object = *objects.emplace_back(std::make_unique<GameObject>("toilet"));
+        auto made = std::make_unique<Game::Level::ToiletController>(ToiletTest::AddToiletView(object, config),
+                                                                    context);
+        made->Model().IsPurchased = purchased;
+        return made;
     };
-    const auto unboughtInOne = toilet(1, false);
-    const auto boughtInTwo = toilet(2, true);
-    const auto boughtInOne = toilet(1, true);
-    const auto unboughtInThree = toilet(3, false);
+    const auto unboughtInOne = toilet(1, 1, false);
+    const auto boughtInTwo = toilet(2, 2, true);
+    const auto boughtInOne = toilet(3, 1, true);
+    const auto unboughtInThree = toilet(4, 3, false);
     _manager->Toilets = {unboughtInOne.get(), nullptr, boughtInTwo.get(), boughtInOne.get(),
                          unboughtInThree.get()};
 

@@ -77,6 +77,18 @@ TEST(HotelEntry, AHotelThatBreaksARuleIsNotEntered) {
                   "AreaConfig2 is also the target level of Hotel/Areas/Lobby (AreaConfig1)");
 }
 
+TEST(HotelEntry, AHotelWhoseToiletsBreakTheRulesIsNotEntered) {
+    StorageTest::TempFolder folder;
+    Platform::LogCapture log;
+    Support::HeadlessGame game({.contentDir = BrokenCopy(folder, "ToiletRules")});
+    EXPECT_FALSE(EnterHotel(game));
+    ExpectRefused(game, log,
+                  "scenes/Hotel1.json: Hotel/Toilets: GameConfig.ToiletVisitsCountMax: is 0 in "
+                  "assets/GameConfig.json");
+    EXPECT_TRUE(
+        ErrorLogged(log, "scenes/Hotel1.json: Hotel/Toilets/Cabin: ItemToiletCabineView._customerPosition"));
+}
+
 struct SavedCase {
     const char* name;
     const char* key;

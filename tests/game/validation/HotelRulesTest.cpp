@@ -43,11 +43,28 @@ std::string Room(const std::string& name, const std::string& config, const std::
            name + R"(Bed", "components": [ { "type": "ItemReusableView" } ] } ] })";
 }
 
+// A toilet block with its pay-in zone and one cabin with its customer point.
+std::string Toilet(const std::string& name, const std::string& config, const std::string& extra = "") {
+    return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": "ToiletView", "fields": {
+        "_type": "WC", "_config": ")" +
+           config + R"(", "_itemBuyUpdateView": ")" + name + R"(Zone", "_items": [")" + name +
+           R"(Cabin"] } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] },
+          { "name": "Cabin", "id": ")" +
+           name + R"(Cabin", "components": [ { "type": "ItemToiletCabineView", "fields": {
+              "_customerPosition": ")" +
+           name + R"(Seat" } } ], "children": [ { "name": "Seat", "id": ")" + name + R"(Seat" } ] } ] })";
+}
+
 // A place view named `name` with its entity type and record.
 std::string Place(const std::string& name, const std::string& view, const std::string& type,
                   const std::string& config, const std::string& extra = "") {
     if (view == "RoomView") {
         return Room(name, config, extra);
+    }
+    if (view == "ToiletView") {
+        return Toilet(name, config, extra);
     }
     return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": ")" + view +
            R"(", "fields": { "_type": ")" + type + R"(", "_config": ")" + config + R"(" } } ] })";
@@ -503,6 +520,22 @@ TEST_F(HotelRulesTest, ARoomNeedsItsZoneItsGuestPointAndACleaningSpot) {
                                     "nowhere to sleep",
                             kFile + ": Hotel/Room1: RoomView._items: no cleaning spot; the room would never "
                                     "need cleaning"));
+}
+
+TEST_F(HotelRulesTest, AToiletBlockNeedsItsZoneAndACustomerPointInEachCabin) {
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + R"({ "name": "WC1", "components": [
+                          { "type": "ToiletView", "fields": { "_type": "WC", "_config": "Toilet1",
+                              "_items": ["wc1Cabin", "wc1Other"] } } ],
+                        "children": [
+                          { "name": "Cabin", "id": "wc1Cabin", "components": [ { "type": "ItemToiletCabineView",
+                              "fields": { "_customerPosition": "wc1Seat" } } ],
+                            "children": [ { "name": "Seat", "id": "wc1Seat" } ] },
+                          { "name": "Other", "id": "wc1Other",
+                            "components": [ { "type": "ItemToiletCabineView" } ] } ] })"),
+                ElementsAre(kFile + ": Hotel/WC1: ToiletView._itemBuyUpdateView: no pay-in zone; the toilet "
+                                    "block cannot be bought",
+                            kFile + ": Hotel/WC1/Other: ItemToiletCabineView._customerPosition: no customer "
+                                    "point; a customer has nowhere to stand in the cabin"));
 }
 
 TEST_F(HotelRulesTest, RoomZeroLiesInAreaOneAndGrantsNoPurchaseReward) {

@@ -44,6 +44,8 @@ public:
 protected:
     void Awake() override;
     void OnModelChanged(Domain::EntityModel& model) override;
+    // A model bound afresh (or none) starts from an empty pile.
+    void OnApplyModel(Domain::EntityModel* model) override;
 
 private:
     // Slot positions for `packs` notes, from the pile's position as it stands now.

@@ -2,6 +2,7 @@
 
 #include "domain/ToiletModel.h"
 #include "level/entity/EntityController.h"
+#include "level/item/ItemController.h"
 #include "level/toilet/ToiletView.h"
 #include "platform/scene/Transform.h"
 
@@ -23,6 +24,8 @@ public:
 
     Domain::ToiletModel& Model() const { return *_model; }
     ToiletView& View() const { return *_view; }
+    // The spot of the cash pile; none yet.
+    ItemController* ItemCashPile() const { return nullptr; }
     Platform::Transform& Transform() const override { return _view->transform(); }
 
 private:

@@ -37,6 +37,7 @@ public:
 
     // The notes lying on the pile or flying onto it, bottom first; kept by the cash module.
     std::vector<CashController*>& Cashes() { return _cashes; }
+    const std::vector<CashController*>& Cashes() const { return _cashes; }
     const std::vector<glm::vec3>& PackPositions() const { return _packPositions; }
 
     void Fields(Platform::FieldVisitor& f) override { f("_marker", _marker); }

@@ -10,10 +10,12 @@
 #include "level/toilet/ToiletController.h"
 #include "platform/log/Log.h"
 #include "platform/memory/DeferredDeletion.h"
+#include "platform/resources/ContentError.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
+#include "ui/hud/GameView.h"
 
 #include <algorithm>
 
@@ -38,6 +40,13 @@ CashModule::CashModule(CashModuleView& view) : Module<CashModuleView>(view) {}
 CashModule::~CashModule() = default;
 
 void CashModule::Initialize() {
+    // Without notes to hand out every pile and pay-in would fail; the hotel does not start so.
+    if (const Platform::GameObject* note = _view->Template();
+        note == nullptr || note->GetComponent<CashView>() == nullptr) {
+        throw Platform::ContentError({UI::GameView::SceneFileOf(_view->gameObject()) + ": " +
+                                      _view->gameObject().Path() + ": CashModuleView._template: " +
+                                      (note == nullptr ? "no cash note" : "the cash note has no CashView")});
+    }
     _viewLife = _view->LifeToken();
     _cashPileRadius = _config->CashPileRadius;
     GameManager& gameManager = *_gameManager;

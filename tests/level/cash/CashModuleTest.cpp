@@ -9,9 +9,11 @@
 #include "level/player/PlayerView.h"
 #include "level/room/RoomFixture.h"
 #include "platform/memory/DeferredDeletion.h"
+#include "platform/resources/ContentError.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -78,11 +80,11 @@ protected:
     // Loads areas 1 with rooms 0 (pile at the origin) and 1 (pile at (0, 0, 10)), a player far
     // away, and starts the cash module after the entity module. `prepare` runs before the rooms
     // are made (to seed the saved data).
-    void StartCash(const std::function<void()>& prepare = {}) {
+    void StartCash(const std::function<void()>& prepare = {}, const std::string& notes = NotesText) {
         StopCash();
         config.CashPileRadius = 1.0f;
-        Start(AreaTest::AreasInARow(1) + ", " + RoomWithPile(0) + ", " + RoomWithPile(1) + ", " + NotesText,
-              "", [this, prepare] {
+        Start(AreaTest::AreasInARow(1) + ", " + RoomWithPile(0) + ", " + RoomWithPile(1) + ", " + notes, "",
+              [this, prepare] {
                   Platform::GameObject& object = Platform::GameObject::Create("Player");
                   object.transform().SetPosition(Away);
                   player = std::make_unique<Game::Level::PlayerController>(
@@ -348,6 +350,18 @@ TEST_F(CashModuleTest, TheEndOfTheModuleEndsNotesOnPilesAndOnTheirWayToThePlayer
     }
     SetCash(1, 200);
     EXPECT_EQ(InUse(), 0) << "the pile no longer follows the room";
+}
+
+TEST_F(CashModuleTest, APoolWhoseNoteHasNoCashViewStopsTheHotelWithAMessageNamingTheField) {
+    try {
+        StartCash({},
+                  Replaced(NotesText, R"("components": [ { "type": "CashView" } ])", R"("components": [])"));
+        FAIL() << "the module started";
+    } catch (const Platform::ContentError& error) {
+        ASSERT_EQ(error.Problems().size(), 1u);
+        EXPECT_THAT(error.Problems()[0], testing::HasSubstr("Hotel/Notes: CashModuleView._template: "
+                                                            "the cash note has no CashView"));
+    }
 }
 
 } // namespace

@@ -40,39 +40,51 @@ CashModule::CashModule(CashModuleView& view) : Module<CashModuleView>(view) {}
 CashModule::~CashModule() = default;
 
 void CashModule::Initialize() {
-    // Without notes to hand out every pile and pay-in would fail; the hotel does not start so.
-    if (const Platform::GameObject* note = _view->Template();
-        note == nullptr || note->GetComponent<CashView>() == nullptr) {
-        throw Platform::ContentError({UI::GameView::SceneFileOf(_view->gameObject()) + ": " +
-                                      _view->gameObject().Path() + ": CashModuleView._template: " +
-                                      (note == nullptr ? "no cash note" : "the cash note has no CashView")});
-    }
     _viewLife = _view->LifeToken();
     _cashPileRadius = _config->CashPileRadius;
     GameManager& gameManager = *_gameManager;
+    struct Place {
+        CashPileView* pile;
+        ItemController* spot;
+        Domain::EntityModel* model;
+    };
+    std::vector<Place> places;
+    if (ReceptionController* reception = gameManager.Reception) {
+        places.push_back({reception->View().CashPile(), reception->ItemCashPile(), &reception->Model()});
+    }
+    for (RoomController* room : gameManager.Rooms) {
+        places.push_back({room->View().CashPile(), room->ItemCashPile(), &room->Model()});
+    }
+    for (ToiletController* toilet : gameManager.Toilets) {
+        places.push_back({toilet->View().CashPile(), toilet->ItemCashPile(), &toilet->Model()});
+    }
+    std::erase_if(places, [](const Place& place) { return place.pile == nullptr || place.spot == nullptr; });
+    // Piles are drawn with notes: a hotel with piles does not start without them. (A hotel
+    // without piles only misses the pay-in notes, which Cash() reports.)
+    if (!places.empty() && !HasNote()) {
+        throw Platform::ContentError({NoNoteProblem()});
+    }
+
     _tempCashes.reserve(NotesInFlight);
     _removeCashes.reserve(NotesInFlight);
     _notes.reserve(NotesInFlight * 4);
-
-    if (ReceptionController* reception = gameManager.Reception) {
-        if (CashPileView* pile = reception->View().CashPile(); pile != nullptr && reception->ItemCashPile()) {
-            AddCashPile(*pile, *reception->ItemCashPile(), reception->Model());
-        }
+    for (const Place& place : places) {
+        AddCashPile(*place.pile, *place.spot, *place.model);
     }
-    for (RoomController* room : gameManager.Rooms) {
-        if (CashPileView* pile = room->View().CashPile(); pile != nullptr && room->ItemCashPile()) {
-            AddCashPile(*pile, *room->ItemCashPile(), room->Model());
-        }
-    }
-    for (ToiletController* toilet : gameManager.Toilets) {
-        if (CashPileView* pile = toilet->View().CashPile(); pile != nullptr && toilet->ItemCashPile()) {
-            AddCashPile(*pile, *toilet->ItemCashPile(), toilet->Model());
-        }
-    }
-
     gameManager.FLY_TO_REMOVE_CASH.Add(
         ::Core::Delegate<void(glm::vec3)>::Bind<&CashModule::CashFlyToRemove>(this));
     _timer->TICK.Add(::Core::Delegate<void()>::Bind<&CashModule::OnTick>(this));
+}
+
+bool CashModule::HasNote() const {
+    const Platform::GameObject* note = _view->Template();
+    return note != nullptr && note->GetComponent<CashView>() != nullptr;
+}
+
+std::string CashModule::NoNoteProblem() const {
+    return UI::GameView::SceneFileOf(_view->gameObject()) + ": " + _view->gameObject().Path() +
+           ": CashModuleView._template: " +
+           (_view->Template() == nullptr ? "no cash note" : "the cash note has no CashView");
 }
 
 void CashModule::AddCashPile(CashPileView& view, ItemController& itemCashPile, Domain::EntityModel& model) {
@@ -91,10 +103,14 @@ void CashModule::AddCashPile(CashPileView& view, ItemController& itemCashPile, D
 }
 
 CashController* CashModule::Cash(const glm::vec3& position) {
-    CashView* view = _viewLife.expired() ? nullptr : _view->Get<CashView>();
+    if (_viewLife.expired() || _noNotes) {
+        return nullptr;
+    }
+    CashView* view = _view->Get<CashView>();
     if (view == nullptr) {
-        Platform::Log::Error(
-            "The cash module view gives no cash note: its pool has no template with a CashView");
+        // Said once: a hotel without notes plays on without showing them.
+        _noNotes = true;
+        Platform::Log::Error(NoNoteProblem());
         return nullptr;
     }
     _notes.push_back(std::make_unique<CashController>(*view, position, *_context));

@@ -14,6 +14,7 @@
 #include "modules/Module.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -62,6 +63,9 @@ private:
     void PlayerOnItem(CashPileView* view);
     // Ends the note's journey: it leaves every list and goes back to the pool.
     void EndNote(CashController& cash, bool release);
+    // Whether the pool's template is a cash note, and the content problem when it is not.
+    bool HasNote() const;
+    std::string NoNoteProblem() const;
 
     Injection::Inject<GameManager> _gameManager{this};
     Injection::Inject<Injection::Context> _context{this};
@@ -83,6 +87,8 @@ private:
     // when the game closes.
     std::weak_ptr<const void> _viewLife;
     bool _isDisposed = false;
+    // The pool gave no note once; the problem has been reported.
+    bool _noNotes = false;
 };
 
 } // namespace Game::Level

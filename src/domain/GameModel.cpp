@@ -155,12 +155,16 @@ void GameModel::SavePlaceVisualIndex(std::string_view id, int visualIndex) const
     SaveInt(Key("VisualIndex", id), visualIndex);
 }
 
+std::string GameModel::PlaceCashKey(std::string_view id) {
+    return Key("Cash", id);
+}
+
 int GameModel::LoadPlaceCash(std::string_view id) const {
-    return Store().GetInt(Key("Cash", id), 0);
+    return Store().GetInt(PlaceCashKey(id), 0);
 }
 
 void GameModel::SavePlaceCash(std::string_view id, int cash) const {
-    SaveInt(Key("Cash", id), cash);
+    SaveInt(PlaceCashKey(id), cash);
 }
 
 int GameModel::LoadVisitsCount(std::string_view id) const {

@@ -56,6 +56,8 @@ public:
     // messages about saved levels.
     static std::string HotelLvlKey(int hotel);
     static std::string PlaceLvlKey(std::string_view id);
+    // The store key of a place's cash (CashHotel1Room3), for writes that go with another save.
+    static std::string PlaceCashKey(std::string_view id);
 
     // The current hotel's level (1 when none is saved) and progress (0).
     int LoadLvl() const;

@@ -35,6 +35,7 @@ Json DumpWriter::Build(const DumpHeader& header, const GameProbe* probe) {
         Put(dump, "items", probe->Items());
         Put(dump, "customers", probe->Customers());
         Put(dump, "staff", probe->Staff());
+        Put(dump, "cash", probe->Cash());
         Put(dump, "screens", probe->Screens());
         Put(dump, "overlay", probe->Overlay());
     }

@@ -33,6 +33,9 @@ public:
     virtual std::optional<Json> Items() const { return std::nullopt; }
     virtual std::optional<Json> Customers() const { return std::nullopt; }
     virtual std::optional<Json> Staff() const { return std::nullopt; }
+    // The cash notes: { "onPiles", "toPlayer", "toZones" }, the counts lying on or flying onto
+    // piles, flying to the player and flying to pay-in zones.
+    virtual std::optional<Json> Cash() const { return std::nullopt; }
     // The open screens' mediator names, in opening order.
     virtual std::optional<Json> Screens() const { return std::nullopt; }
     // What floats over the hotel: { "joystickEnabled", "notifications": [{ "text", "lvlText" }] }.

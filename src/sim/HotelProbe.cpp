@@ -9,6 +9,7 @@
 #include "game/states/GamePlayState.h"
 #include "game/states/GameStateManager.h"
 #include "level/LevelView.h"
+#include "level/cash/CashModule.h"
 #include "level/player/PlayerController.h"
 #include "level/reception/ReceptionModule.h"
 #include "level/room/RoomController.h"
@@ -282,6 +283,30 @@ std::optional<Json> HotelProbe::Staff() const {
         staff.push_back(std::move(entry));
     }
     return staff;
+}
+
+std::optional<Json> HotelProbe::Cash() const {
+    const auto* play = Play();
+    if (play == nullptr) {
+        return std::nullopt;
+    }
+    std::size_t onPiles = 0;
+    std::size_t toPlayer = 0;
+    std::size_t toZones = 0;
+    for (const auto& module : play->LevelModules()) {
+        if (const auto* cash = dynamic_cast<const Game::Level::CashModule*>(module.get())) {
+            for (const auto& [view, pile] : cash->CashPiles()) {
+                onPiles += pile->IsViewAlive() ? view->Cashes().size() : 0;
+            }
+            toPlayer += cash->TempCashes().size();
+            toZones += cash->RemoveCashes().size();
+        }
+    }
+    Json section = Json::object();
+    section["onPiles"] = onPiles;
+    section["toPlayer"] = toPlayer;
+    section["toZones"] = toZones;
+    return section;
 }
 
 std::optional<Json> HotelProbe::Screens() const {

@@ -25,7 +25,9 @@ namespace Sim {
 //              to it, null before);
 //   staff      during play, the receptionists in desk order as
 //              { "id", "type", "state", "position", "carried" }; the cleaners and loaders join
-//              as they are built.
+//              as they are built;
+//   cash       during play, the cash module's notes: { "onPiles", "toPlayer", "toZones" }, all 0
+//              while the hotel has no cash module.
 class HotelProbe final : public GameProbe {
 public:
     std::optional<Json> GameState() const override;
@@ -37,6 +39,7 @@ public:
     std::optional<Json> Items() const override;
     std::optional<Json> Customers() const override;
     std::optional<Json> Staff() const override;
+    std::optional<Json> Cash() const override;
     std::optional<Json> Screens() const override;
     std::optional<Json> Overlay() const override;
 

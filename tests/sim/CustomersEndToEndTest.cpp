@@ -90,6 +90,7 @@ TEST_F(CustomersEndToEnd, ThreeGuestsAreServedAndRoomZeroIsCleanedBetweenThem) {
     EXPECT_EQ(Int("CashHotel1Room0"), 10);
 
     // In at the room's open front, then to the bed.
+    const int playerCash = Manager().Model.Cash;
     ASSERT_TRUE(WalkTo(Room(0).ItemBuyUpdate().Transform().Position(), 0.4f));
     ASSERT_TRUE(WalkTo(Room(0).Items()[0]->Transform().Position(), 0.4f));
     ASSERT_TRUE(game.StepUntil([this] { return RoomIn<Game::Level::RoomAvailableState>(0); }, 900));
@@ -100,7 +101,9 @@ TEST_F(CustomersEndToEnd, ThreeGuestsAreServedAndRoomZeroIsCleanedBetweenThem) {
     ASSERT_TRUE(game.StepUntil([this] { return RoomIn<Game::Level::RoomUsedState>(0); }, 2400));
 
     EXPECT_EQ(Int("CashHotel1Reception0"), 15);
-    EXPECT_EQ(Int("CashHotel1Room0"), 20);
+    // Cleaning the room the player passed its pile and collected the first stay's fee.
+    EXPECT_EQ(Manager().Model.Cash, playerCash + 10);
+    EXPECT_EQ(Int("CashHotel1Room0"), 10);
     EXPECT_EQ(Int("IsUsedHotel1Room0"), 1);
 
     const Sim::HotelProbe probe;

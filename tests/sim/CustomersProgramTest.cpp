@@ -61,15 +61,19 @@ TEST(CustomersProgram, AFreshSaveServesThreeGuestsAndCleansRoomZeroBetweenThem) 
         int roomCash;
         int isUsed;
         const char* roomState;
+        int playerCash;
     };
     // After the first stay, after the first cleaning, after the second hand-over, after the second
-    // cleaning, and at the end with the third guest's stay over.
+    // cleaning, and at the end with the third guest's stay over. Walking back from room 0 after a
+    // cleaning the player passes the room's pile and collects it: the first stay's 10 by 30 s, the
+    // second's by the end.
     for (const Point& p :
-         {Point{"17.5", 5, 10, 1, "RoomUsedState"}, Point{"23.9", 5, 10, 0, "RoomAvailableState"},
-          Point{"30.0", 10, 10, 0, "RoomAvailableState"}, Point{"47.9", 10, 20, 0, "RoomAvailableState"},
-          Point{"end", 15, 30, 1, "RoomUsedState"}}) {
+         {Point{"17.5", 5, 10, 1, "RoomUsedState", 30}, Point{"23.9", 5, 10, 0, "RoomAvailableState", 30},
+          Point{"30.0", 10, 0, 0, "RoomAvailableState", 40},
+          Point{"47.9", 10, 10, 0, "RoomAvailableState", 40}, Point{"end", 15, 10, 1, "RoomUsedState", 50}}) {
         SCOPED_TRACE(p.dump);
         const Json d = dump(p.dump);
+        EXPECT_EQ(d["model"]["Cash"], p.playerCash);
         EXPECT_EQ(d["store"]["CashHotel1Reception0"], p.receptionCash);
         EXPECT_EQ(d["store"]["CashHotel1Room0"], p.roomCash);
         EXPECT_EQ(d["store"]["IsUsedHotel1Room0"], p.isUsed);

@@ -43,6 +43,9 @@ public:
     std::optional<Json> Items() const override { return Json::array(); }
     std::optional<Json> Customers() const override { return Json::array(); }
     std::optional<Json> Staff() const override { return Json::array(); }
+    std::optional<Json> Cash() const override {
+        return Json::parse(R"({"onPiles": 5, "toPlayer": 0, "toZones": 1})");
+    }
     std::optional<Json> Screens() const override { return Json::array({"GamePlayHudMediator"}); }
 };
 
@@ -74,7 +77,7 @@ TEST_F(DumpServices, SectionsComeInTheirFixedOrder) {
     const Json dump = DumpWriter::Build(Sim::DumpHeader{3600, 60.0, 7}, &probe);
     EXPECT_THAT(Keys(dump), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
                                                  "player", "camera", "entities", "items", "customers",
-                                                 "staff", "screens", "store", "analytics"));
+                                                 "staff", "cash", "screens", "store", "analytics"));
     EXPECT_EQ(dump["frame"], 3600);
     EXPECT_EQ(dump["seed"], 7);
     EXPECT_EQ(dump["gameState"], "GamePlayState");

@@ -51,9 +51,10 @@ std::vector<std::string> Keys(const Json& object) {
 
 TEST_F(Program, RunsHeadlessForTheFramesAskedAndDumpsItsSectionsInOrder) {
     const Json dump = Json::parse(DumpOf({"--frames", "30", "--seed", "7"}));
-    EXPECT_THAT(Keys(dump), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
-                                                 "player", "camera", "entities", "items", "customers",
-                                                 "staff", "screens", "overlay", "store", "analytics"));
+    EXPECT_THAT(Keys(dump),
+                testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel", "player",
+                                     "camera", "entities", "items", "customers", "staff", "cash", "screens",
+                                     "overlay", "store", "analytics"));
     EXPECT_EQ(dump["frame"], 30);
     EXPECT_EQ(dump["time"], 0.5);
     EXPECT_EQ(dump["seed"], 7);

@@ -129,9 +129,10 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
     EXPECT_EQ(Platform::Time::FrameCount(), 20);
 
     const Json early = sim.Dump();
-    EXPECT_THAT(Keys(early), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel",
-                                                  "player", "camera", "entities", "items", "customers",
-                                                  "staff", "screens", "overlay", "store", "analytics"));
+    EXPECT_THAT(Keys(early),
+                testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel", "player",
+                                     "camera", "entities", "items", "customers", "staff", "cash", "screens",
+                                     "overlay", "store", "analytics"));
     EXPECT_EQ(early["frame"], 20);
     EXPECT_EQ(early["time"], 0.3333);
     EXPECT_EQ(early["gameState"], "GamePlayState");

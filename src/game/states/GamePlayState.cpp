@@ -5,6 +5,7 @@
 #include "game/manager/GameManager.h"
 #include "game/validation/HotelRules.h"
 #include "level/LevelView.h"
+#include "level/cash/CashModule.h"
 #include "level/entity/EntityModule.h"
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerIdleState.h"
@@ -116,6 +117,7 @@ void GamePlayState::InitLevelModules() {
     AddModule<Level::ReceptionModule, Level::ReceptionModuleView>(*_levelView);
     AddModule<Level::EntityModule, Level::EntityModuleView>(*_levelView);
     AddModule<Level::ToiletModule, Level::ToiletModuleView>(*_levelView);
+    AddModule<Level::CashModule, Level::CashModuleView>(*_gameView);
     AddModule<UI::UINotificationModule, UI::UINotificationModuleView>(*_gameView);
 }
 

@@ -11,6 +11,10 @@ void CashPileView::Awake() {
     }
 }
 
+void CashPileView::OnApplyModel(Domain::EntityModel* /*model*/) {
+    _cash = 0;
+}
+
 void CashPileView::OnModelChanged(Domain::EntityModel& model) {
     if (model.Cash == _cash) {
         return;
@@ -34,6 +38,7 @@ void CashPileView::GeneratePackPositions(int packs) {
     const glm::vec3 corner = transform().Position() + glm::vec3(-0.6f, 0.1f, -0.5f);
     _packPositions.clear();
     _packPositions.reserve(static_cast<std::size_t>(packs));
+    _cashes.reserve(static_cast<std::size_t>(packs));
     for (int i = 0; i < packs; ++i) {
         const int layer = i / perLayer;
         const int j = i % perLayer;

@@ -37,6 +37,7 @@ public:
 
     // The notes lying on the pile or flying onto it, bottom first; kept by the cash module.
     std::vector<CashController*>& Cashes() { return _cashes; }
+    const std::vector<CashController*>& Cashes() const { return _cashes; }
     const std::vector<glm::vec3>& PackPositions() const { return _packPositions; }
 
     void Fields(Platform::FieldVisitor& f) override { f("_marker", _marker); }
@@ -44,6 +45,8 @@ public:
 protected:
     void Awake() override;
     void OnModelChanged(Domain::EntityModel& model) override;
+    // A model bound afresh (or none) starts from an empty pile.
+    void OnApplyModel(Domain::EntityModel* model) override;
 
 private:
     // Slot positions for `packs` notes, from the pile's position as it stands now.

@@ -83,6 +83,7 @@ nlohmann::ordered_json ReceptionController::DumpView() const {
         line.push_back(unit != nullptr);
     }
     out["line"] = std::move(line);
+    out["notes"] = _view->CashPile() != nullptr ? _view->CashPile()->Cashes().size() : 0;
     return out;
 }
 

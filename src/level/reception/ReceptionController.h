@@ -56,8 +56,10 @@ public:
     void SwitchToState(std::unique_ptr<ReceptionState> state);
     // What the player sees of the reception, for the state dump:
     //   { "label": { "active", "face", "info", "price" },
-    //     "desks": [{ "inService", "room", "duration", "receptionist" }], "line": [occupied per place] }
-    // where a desk's room is the reserved room's id (null for none).
+    //     "desks": [{ "inService", "room", "duration", "receptionist" }], "line": [occupied per place],
+    //     "notes" }
+    // where a desk's room is the reserved room's id (null for none), and notes counts the cash
+    // notes on (or flying onto) the reception's pile.
     nlohmann::ordered_json DumpView() const;
     ReceptionState* CurrentState() const { return _stateManager.Current(); }
 

@@ -94,6 +94,7 @@ nlohmann::ordered_json RoomController::DumpView() const {
         spots.push_back(std::move(spot));
     }
     out["spots"] = std::move(spots);
+    out["notes"] = view.CashPile() != nullptr ? view.CashPile()->Cashes().size() : 0;
     return out;
 }
 

@@ -53,8 +53,9 @@ public:
 
     // What the player sees of the room, for the state dump:
     //   { "label": { "active", "face", "info", "price" }, "furnished", "used", "dark",
-    //     "interior": shown look, "spots": [{ "dirty", "duration", "look" }] }
-    // where a spot's look is "available", "used" or "none".
+    //     "interior": shown look, "spots": [{ "dirty", "duration", "look" }], "notes" }
+    // where a spot's look is "available", "used" or "none", and notes counts the cash notes on
+    // (or flying onto) the room's pile.
     nlohmann::ordered_json DumpView() const;
 
     // Ends the current state and unbinds the label from the room's model.

@@ -11,6 +11,7 @@
 #include "level/area/AreaPurchasedState.h"
 #include "level/area/AreaReadyToPurchaseState.h"
 #include "level/area/AreaWaitForLevelState.h"
+#include "level/cash/CashModule.h"
 #include "level/entity/EntityModule.h"
 #include "level/entity/PayIn.h"
 #include "level/player/PlayerController.h"
@@ -210,11 +211,12 @@ TEST_F(AreasEndToEnd, TheGuideTrailLeadsToANewZoneWhileTheHotelIsYoung) {
 TEST_F(AreasEndToEnd, ThePlayStateMakesTheModulesWhoseViewsTheScenesCarryInTheirOrder) {
     BootIntoPlay();
     const auto& modules = Play()->LevelModules();
-    ASSERT_EQ(modules.size(), 4u) << "only these four modules exist so far";
+    ASSERT_EQ(modules.size(), 5u) << "only these five modules exist so far";
     EXPECT_NE(dynamic_cast<const Game::Level::ReceptionModule*>(modules[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<const Game::Level::EntityModule*>(modules[1].get()), nullptr);
     EXPECT_NE(dynamic_cast<const Game::Level::ToiletModule*>(modules[2].get()), nullptr);
-    EXPECT_NE(dynamic_cast<const Game::UI::UINotificationModule*>(modules[3].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::Level::CashModule*>(modules[3].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::UI::UINotificationModule*>(modules[4].get()), nullptr);
 }
 
 TEST(LevelModules, AHotelWithoutModuleViewsRunsWithoutModules) {

@@ -22,6 +22,8 @@
 #include "ui/joystick/Joystick.h"
 #include "ui/notifications/UINotificationModule.h"
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
+#include "ui/screens/levelup/LevelUpHudMediator.h"
+#include "ui/sprites/UISpritesModule.h"
 #include "ui/widgets/TutorialsHudView.h"
 
 #include <string>
@@ -114,6 +116,7 @@ void GamePlayState::InitLevelModules() {
     //   7. UINotificationModule  view UINotificationModuleView  on the game view
     AddModule<Level::ReceptionModule, Level::ReceptionModuleView>(*_levelView);
     AddModule<Level::EntityModule, Level::EntityModuleView>(*_levelView);
+    AddModule<UI::UISpritesModule, UI::UISpritesModuleView>(*_gameView);
     AddModule<UI::UINotificationModule, UI::UINotificationModuleView>(*_gameView);
 }
 
@@ -146,6 +149,7 @@ void GamePlayState::Dispose() {
     }
     DisposeLevelModules();
     _hudManager->HideAdditional<UI::GamePlayHudMediator>();
+    _hudManager->HideAdditional<UI::LevelUpHudMediator>();
     if (_gameView->Joystick != nullptr) {
         _gameView->Joystick->SetEnabled(false);
     }

@@ -25,6 +25,7 @@
 #include "ui/hud/GameView.h"
 #include "ui/notifications/UINotificationModule.h"
 #include "ui/notifications/UINotificationView.h"
+#include "ui/sprites/UISpritesModule.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -209,10 +210,11 @@ TEST_F(AreasEndToEnd, TheGuideTrailLeadsToANewZoneWhileTheHotelIsYoung) {
 TEST_F(AreasEndToEnd, ThePlayStateMakesTheModulesWhoseViewsTheScenesCarryInTheirOrder) {
     BootIntoPlay();
     const auto& modules = Play()->LevelModules();
-    ASSERT_EQ(modules.size(), 3u) << "only these three modules exist so far";
+    ASSERT_EQ(modules.size(), 4u) << "only these four modules exist so far";
     EXPECT_NE(dynamic_cast<const Game::Level::ReceptionModule*>(modules[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<const Game::Level::EntityModule*>(modules[1].get()), nullptr);
-    EXPECT_NE(dynamic_cast<const Game::UI::UINotificationModule*>(modules[2].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::UI::UISpritesModule*>(modules[2].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::UI::UINotificationModule*>(modules[3].get()), nullptr);
 }
 
 TEST(LevelModules, AHotelWithoutModuleViewsRunsWithoutModules) {

@@ -107,7 +107,7 @@ void UISpritesModule::OnOneFinished() {
 }
 
 void UISpritesModule::CheckIfReachNewLvl(int progress) {
-    const Domain::GameModel& model = _gameManager->Model;
+    Domain::GameModel& model = _gameManager->Model;
     const int lvl = model.LoadLvl();
     if (_levelView->MaxProgress(lvl) > progress) {
         return;
@@ -127,6 +127,16 @@ void UISpritesModule::CheckIfReachNewLvl(int progress) {
     const int reward = (*area)->View().Config().Reward;
     model.SaveLvl(lvl + 1);
     _gameManager->FireLevelChanged(model.LoadLvl());
+    const GameView& gameView = *_gameView;
+    if (Hud::HudManager::FindView(gameView, typeid(LevelUpHudView)) == nullptr) {
+        // Without the screen to pay it the reward is paid at once, and the icons land on.
+        Platform::Log::Error(Hud::HudManager::MissingViewProblem(gameView.SceneFile(), gameView,
+                                                                 typeid(LevelUpHudView),
+                                                                 typeid(LevelUpHudMediator)) +
+                             "; the reward of level " + std::to_string(lvl) + " is paid at once");
+        model.Cash += reward;
+        return; // saved and announced with the point
+    }
     _hudManager->ShowAdditional<LevelUpHudMediator>(reward);
 }
 

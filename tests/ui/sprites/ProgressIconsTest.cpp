@@ -210,6 +210,25 @@ TEST_F(ProgressIconsTest, ClosingTheLevelUpScreenPaysTheRewardOnceThenAsksForOne
     EXPECT_EQ(interstitials(), 1);
 }
 
+TEST_F(ProgressIconsTest, WithoutALevelUpScreenTheRewardIsPaidAtOnceAndTheIconsLandOn) {
+    BootIntoPlay(16);
+    std::vector<Game::UI::Hud::BaseHud*>& huds = GameView().Huds;
+    std::erase(huds, &LevelUpView());
+    const int cash = Manager().Model.Cash;
+    Platform::LogCapture log;
+    Earn(2);
+    ASSERT_GT(FramesUntilTheStickIsBack(), 0);
+    EXPECT_EQ(Progress(), 18);
+    EXPECT_EQ(Lvl(), 2);
+    EXPECT_EQ(Manager().Model.Cash, cash + 300);
+    EXPECT_THAT(game.Store().GetString("model", ""),
+                testing::HasSubstr("\"Cash\":" + std::to_string(cash + 300)));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error,
+                     "scenes/Start.json: Game: GameView.Huds: no LevelUpHudView is listed; "
+                     "LevelUpHudMediator has no view to open; the reward of level 1 is paid at once"));
+}
+
 struct MilestoneCase {
     const char* name;
     int progress;

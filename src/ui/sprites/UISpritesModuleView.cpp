@@ -65,7 +65,10 @@ void UISpritesModuleView::SpawnOne(const glm::vec3& startPosition) {
         icon->RectTransform() != nullptr ? icon->RectTransform()->transform() : icon->transform();
     moved.SetPosition(startPosition);
     moved.SetLocalScale(glm::vec3(0.0f));
-    glm::vec3 scatter = Platform::Random::InsideUnitSphere() * _spriteRadius;
+    // The radius is in units of the overlay canvas; positions are screen pixels.
+    const Platform::Transform* parent = moved.Parent();
+    const float canvasScale = parent != nullptr ? parent->LossyScale().x : 1.0f;
+    glm::vec3 scatter = Platform::Random::InsideUnitSphere() * (_spriteRadius * canvasScale);
     scatter.z = 0.0f;
     icon->ON_MOVE_COMPLETE.Add(MoveComplete::Bind<&UISpritesModuleView::OnMoveComplete>(this));
     _flying.push_back(icon);

@@ -10,12 +10,14 @@
 #include "game/states/GameStateManager.h"
 #include "level/LevelView.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/HeadlessGame.h"
+#include "ui/camera/CameraController.h"
 #include "ui/hud/GameView.h"
 #include "ui/hud/HudManager.h"
 #include "ui/joystick/Joystick.h"
@@ -125,12 +127,20 @@ TEST_F(ProgressIconsTest, TheStickIsOffFromTheEventToTheLastLandingAndEachIconSa
     Earn(4);
     EXPECT_FALSE(JoystickOn()) << "off at once";
     EXPECT_EQ(Pool().CountInstances(), 1) << "the first icon launches at once";
+    const Platform::Transform& first = Icons().Flying().front()->RectTransform()->transform();
+    const glm::vec3 start = GameView().CameraController->Camera()->WorldToScreenPoint(glm::vec3(0.0f)) *
+                            glm::vec3(1.0f, 1.0f, 0.0f);
+    EXPECT_NEAR(glm::distance(first.Position(), start), 0.0f, 1e-3f) << "from the screen point of the place";
+    EXPECT_EQ(first.LocalScale(), glm::vec3(0.0f));
     game.Step(FramesPerSecond / 2);
     EXPECT_EQ(Pool().CountInstances(), 4);
+    EXPECT_FLOAT_EQ(first.LocalScale().x, 2.5f) << "grown in 0.375 s";
+    game.Step(FramesPerSecond / 4);
+    EXPECT_LE(glm::distance(first.Position(), start), 325.0f) << "scattering within the radius";
     EXPECT_EQ(Icons().InFlight(), 4);
     EXPECT_EQ(Progress(), 6) << "a point counts when its icon lands";
 
-    game.Step(FramesPerSecond * 3 / 2);
+    game.Step(2 * FramesPerSecond - FramesPerSecond * 3 / 4);
     EXPECT_FALSE(JoystickOn()) << "still off at 2.0 s";
     EXPECT_GE(Progress(), 7);
     EXPECT_LT(Progress(), 10);

@@ -21,7 +21,7 @@ public:
     virtual std::optional<Json> GameState() const { return std::nullopt; }
     // The saved model: { "Cash": 250, "Hotel": 1, "InventoryTypes": [1] }.
     virtual std::optional<Json> Model() const { return std::nullopt; }
-    // { "level", "progress", "maxProgress", "maxLevels" }.
+    // { "level", "progress", "maxProgress", "maxLevels", "progressTable": { "1": 18, ... } }.
     virtual std::optional<Json> Hotel() const { return std::nullopt; }
     // { "state", "position", "yaw", "carried" }.
     virtual std::optional<Json> Player() const { return std::nullopt; }
@@ -38,7 +38,8 @@ public:
     virtual std::optional<Json> Cash() const { return std::nullopt; }
     // The open screens' mediator names, in opening order.
     virtual std::optional<Json> Screens() const { return std::nullopt; }
-    // What floats over the hotel: { "joystickEnabled", "notifications": [{ "text", "lvlText" }] }.
+    // What floats over the hotel: { "joystickEnabled", "iconsInFlight", "notifications": [{ "text",
+    // "lvlText" }], "levelUp": { "lvlText", "rewardText" } or null }.
     virtual std::optional<Json> Overlay() const { return std::nullopt; }
 };
 

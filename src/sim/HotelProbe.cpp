@@ -19,6 +19,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/ui/Text.h"
 #include "sim/HotelProbeRegistries.h"
 #include "ui/camera/CameraController.h"
 #include "ui/hud/GameView.h"
@@ -26,6 +27,8 @@
 #include "ui/joystick/Joystick.h"
 #include "ui/notifications/NotificationsDump.h"
 #include "ui/notifications/UINotificationModule.h"
+#include "ui/screens/levelup/LevelUpHudView.h"
+#include "ui/sprites/UISpritesModuleView.h"
 
 #include <exception>
 #include <typeinfo>
@@ -169,6 +172,11 @@ std::optional<Json> HotelProbe::Hotel() const {
     hotel["progress"] = model.LoadProgress();
     hotel["maxProgress"] = levelView->MaxProgress(level);
     hotel["maxLevels"] = levelView->MaxLevels();
+    Json table = Json::object();
+    for (const auto& [area, reward] : levelView->ProgressMaxMap()) {
+        table[std::to_string(area)] = reward;
+    }
+    hotel["progressTable"] = std::move(table);
     return hotel;
 }
 
@@ -334,6 +342,8 @@ std::optional<Json> HotelProbe::Overlay() const {
     }
     Json overlay = Json::object();
     overlay["joystickEnabled"] = gameView->Joystick != nullptr && gameView->Joystick->IsActiveAndEnabled();
+    const auto* icons = gameView->GetComponent<Game::UI::UISpritesModuleView>();
+    overlay["iconsInFlight"] = icons != nullptr ? icons->InFlight() : 0;
     Json notifications = Json::array();
     if (const auto* play = Play()) {
         for (const auto& module : play->LevelModules()) {
@@ -343,6 +353,19 @@ std::optional<Json> HotelProbe::Overlay() const {
         }
     }
     overlay["notifications"] = std::move(notifications);
+    // The level-up screen's texts while it is up, else null.
+    Json levelUp = nullptr;
+    const auto* levelUpView = dynamic_cast<const Game::UI::LevelUpHudView*>(
+        Game::UI::Hud::HudManager::FindView(*gameView, typeid(Game::UI::LevelUpHudView)));
+    if (levelUpView != nullptr && levelUpView->IsActive()) {
+        const auto text = [](const Platform::Text* widget) {
+            return widget != nullptr ? widget->GetText() : std::string();
+        };
+        levelUp = Json::object();
+        levelUp["lvlText"] = text(levelUpView->LvlText());
+        levelUp["rewardText"] = text(levelUpView->RewardText());
+    }
+    overlay["levelUp"] = std::move(levelUp);
     return overlay;
 }
 

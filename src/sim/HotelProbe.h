@@ -12,7 +12,8 @@ namespace Sim {
 //   gameState  the class of the current top-level state;
 //   model      the game manager's live model during play, otherwise the saved model as the game
 //              would read it (read without touching the store);
-//   hotel      level, progress, maxProgress and maxLevels of the hotel being played;
+//   hotel      level, progress, maxProgress and maxLevels of the hotel being played, and its
+//              progress table { area number: reward } in the table's order;
 //   player     state, position, yaw and carried items of the player during play;
 //   camera     position and yaw step of the camera rig;
 //   entities   during play, the places of the game manager's registries (HotelProbeRegistries.h

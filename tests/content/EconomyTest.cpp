@@ -249,6 +249,35 @@ bool EveryEarlyOrderStopsAtFive(Economy economy, int progress, std::string& orde
     return true;
 }
 
+// The points that can be earned before the progress reaches `milestone`: every purchase and
+// upgrade whose own target, and the targets of the steps before it (its area's level-up, the
+// purchase, the lower levels), lie below the milestone. When they add up to exactly the milestone,
+// no batch of icons can jump over it, whatever the order of buying, so every game ends a batch on it.
+int PointsBelow(const Economy& economy, int milestone) {
+    const auto opensAt = [&](int areaNumber) {
+        for (const Economy::Area& area : economy.areas) {
+            if (area.number == areaNumber) {
+                return area.bought ? 0 : economy.MaxProgress(area.targetLvl - 1);
+            }
+        }
+        return milestone; // in no area: never on sale
+    };
+    int points = 0;
+    for (const Economy::Place& place : economy.places) {
+        int target = std::max(place.target, opensAt(place.area));
+        if (target < milestone) {
+            points += place.bought ? 0 : place.reward;
+        }
+        for (const int upgrade : place.upgradeTargets) {
+            target = std::max(target, upgrade);
+            if (target < milestone) {
+                points += place.upgradeReward;
+            }
+        }
+    }
+    return points;
+}
+
 class HotelEconomy : public ContentFixture {
 protected:
     std::vector<std::unique_ptr<Platform::GameObject>> ReadHotel(int index) {
@@ -300,6 +329,18 @@ TEST_F(HotelEconomy, EveryHotelCanBeBuiltToItsLastLevelFromAFreshSave) {
         std::string order;
         EXPECT_TRUE(EveryEarlyOrderStopsAtFive(economy, 0, order)) << "jumps over progress 5:" << order;
     }
+}
+
+// The tutorial steps and milestone events of hotel 1 come when a batch of icons ends exactly on
+// 5, 18, 29, 56, 57 and 87; the hotel's places are numbered so that every game does.
+TEST_F(HotelEconomy, EveryGameOfTheFirstHotelEndsABatchOnEachMilestone) {
+    const Economy economy = ReadEconomy(ReadHotel(1));
+    EXPECT_EQ(economy.MaxProgress(economy.MaxLevels()), 87) << "the hotel's whole progress";
+    for (const int milestone : {5, 18, 29, 56, 57, 87}) {
+        EXPECT_EQ(PointsBelow(economy, milestone), milestone)
+            << "the points on sale below " << milestone << " let a batch jump over it";
+    }
+    EXPECT_EQ(economy.ProgressTable(), (std::map<int, int>{{1, 18}, {2, 25}, {3, 25}, {4, 19}}));
 }
 
 TEST_F(HotelEconomy, TheStartSceneHasAPlayerForEveryHotelOnTheHotelScreen) {

@@ -23,6 +23,7 @@
 #include "ui/camera/CameraController.h"
 #include "ui/hud/ComponentPoolFactory.h"
 #include "ui/hud/GameView.h"
+#include "ui/joystick/Joystick.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,9 @@ TEST_F(CustomersEndToEnd, ThreeGuestsAreServedAndRoomZeroIsCleanedBetweenThem) {
     ASSERT_TRUE(WalkTo(Room(1).ItemBuyUpdate().Transform().Position()));
     ASSERT_TRUE(game.StepUntil([this] { return RoomIn<Game::Level::RoomAvailableState>(1); }, 900));
     EXPECT_FALSE(IsPaused()) << "buying a room does not hold the player";
+    ASSERT_TRUE(
+        game.StepUntil([this] { return game.Get<Game::UI::GameView>().Joystick->IsActiveAndEnabled(); }, 300))
+        << "the stick is back once the room's progress icons have landed";
 
     ASSERT_NO_FATAL_FAILURE(ServeOne()) << "second guest, to room 1";
     ASSERT_TRUE(game.StepUntil([this] { return RoomIn<Game::Level::RoomUsedState>(0); }, 2400));
@@ -92,8 +96,12 @@ TEST_F(CustomersEndToEnd, ThreeGuestsAreServedAndRoomZeroIsCleanedBetweenThem) {
     // In at the room's open front, then to the bed.
     const int playerCash = Manager().Model.Cash;
     ASSERT_TRUE(WalkTo(Room(0).ItemBuyUpdate().Transform().Position(), 0.4f));
-    ASSERT_TRUE(WalkTo(Room(0).Items()[0]->Transform().Position(), 0.4f));
-    ASSERT_TRUE(game.StepUntil([this] { return RoomIn<Game::Level::RoomAvailableState>(0); }, 900));
+    // Room 1 left dirty meanwhile may hold the player at the bed; a touch of the stick goes on.
+    for (int attempt = 0; attempt < 3 && !RoomIn<Game::Level::RoomAvailableState>(0); ++attempt) {
+        ASSERT_TRUE(WalkTo(Room(0).Items()[0]->Transform().Position(), 0.4f));
+        game.StepUntil([this] { return RoomIn<Game::Level::RoomAvailableState>(0) || IsPaused(); }, 900);
+    }
+    ASSERT_TRUE(RoomIn<Game::Level::RoomAvailableState>(0));
     EXPECT_EQ(Int("IsUsedHotel1Room0"), 0);
 
     ASSERT_TRUE(WalkTo(Room(0).ItemBuyUpdate().Transform().Position(), 0.4f)) << "out of the room";

@@ -137,8 +137,9 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
     EXPECT_EQ(early["time"], 0.3333);
     EXPECT_EQ(early["gameState"], "GamePlayState");
     EXPECT_EQ(early["model"], Json::parse(R"({"Cash": 100, "Hotel": 1, "InventoryTypes": []})"));
-    EXPECT_EQ(early["hotel"],
-              Json::parse(R"({"level": 1, "progress": 0, "maxProgress": 0, "maxLevels": 1})"));
+    EXPECT_EQ(
+        early["hotel"],
+        Json::parse(R"({"level": 1, "progress": 0, "maxProgress": 0, "maxLevels": 1, "progressTable": {}})"));
     EXPECT_EQ(
         early["player"],
         Json::parse(

@@ -24,6 +24,8 @@
 #include "ui/joystick/Joystick.h"
 #include "ui/notifications/UINotificationModule.h"
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
+#include "ui/screens/levelup/LevelUpHudMediator.h"
+#include "ui/sprites/UISpritesModule.h"
 #include "ui/widgets/TutorialsHudView.h"
 
 #include <string>
@@ -118,6 +120,7 @@ void GamePlayState::InitLevelModules() {
     AddModule<Level::EntityModule, Level::EntityModuleView>(*_levelView);
     AddModule<Level::ToiletModule, Level::ToiletModuleView>(*_levelView);
     AddModule<Level::CashModule, Level::CashModuleView>(*_gameView);
+    AddModule<UI::UISpritesModule, UI::UISpritesModuleView>(*_gameView);
     AddModule<UI::UINotificationModule, UI::UINotificationModuleView>(*_gameView);
 }
 
@@ -150,6 +153,7 @@ void GamePlayState::Dispose() {
     }
     DisposeLevelModules();
     _hudManager->HideAdditional<UI::GamePlayHudMediator>();
+    _hudManager->HideAdditional<UI::LevelUpHudMediator>();
     if (_gameView->Joystick != nullptr) {
         _gameView->Joystick->SetEnabled(false);
     }

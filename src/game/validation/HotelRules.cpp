@@ -34,6 +34,8 @@
 #include "ui/hud/HudManager.h"
 #include "ui/notifications/UINotificationModuleView.h"
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
+#include "ui/screens/levelup/LevelUpHudMediator.h"
+#include "ui/screens/levelup/LevelUpHudView.h"
 #include "ui/screens/splash/SplashScreenHudMediator.h"
 #include "ui/sprites/UISpritesModuleView.h"
 
@@ -637,6 +639,12 @@ std::vector<std::string> CheckGameView(std::string_view file, const UI::GameView
             lines.push_back(
                 UI::Hud::HudManager::MissingViewProblem(file, gameView, screen.view, screen.mediator));
         }
+    }
+    // The progress icons level the hotel up, and the level-up screen pays the reward.
+    if (gameView.GetComponent<UI::UISpritesModuleView>() != nullptr &&
+        UI::Hud::HudManager::FindView(gameView, typeid(UI::LevelUpHudView)) == nullptr) {
+        lines.push_back(UI::Hud::HudManager::MissingViewProblem(file, gameView, typeid(UI::LevelUpHudView),
+                                                                typeid(UI::LevelUpHudMediator)));
     }
     return lines;
 }

@@ -53,7 +53,8 @@ std::string NoLevelViewProblem(std::string_view file, int hotel);
 
 // The start scene's game view holds what the game reaches through it whenever it starts: the
 // camera rig, the joystick, and in Huds the view of each screen the game flow opens (the splash
-// screen while a hotel loads, the gameplay screen in play). `file` names the start scene.
+// screen while a hotel loads, the gameplay screen in play, and the level-up screen when the game
+// view carries the progress icons' view). `file` names the start scene.
 std::vector<std::string> CheckGameView(std::string_view file, const UI::GameView& gameView);
 
 // The build list of `sceneCount` scenes names the start scene and at least one hotel after it.

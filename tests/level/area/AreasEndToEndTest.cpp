@@ -27,6 +27,7 @@
 #include "ui/hud/GameView.h"
 #include "ui/notifications/UINotificationModule.h"
 #include "ui/notifications/UINotificationView.h"
+#include "ui/sprites/UISpritesModule.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -211,12 +212,13 @@ TEST_F(AreasEndToEnd, TheGuideTrailLeadsToANewZoneWhileTheHotelIsYoung) {
 TEST_F(AreasEndToEnd, ThePlayStateMakesTheModulesWhoseViewsTheScenesCarryInTheirOrder) {
     BootIntoPlay();
     const auto& modules = Play()->LevelModules();
-    ASSERT_EQ(modules.size(), 5u) << "only these five modules exist so far";
+    ASSERT_EQ(modules.size(), 6u) << "only these six modules exist so far";
     EXPECT_NE(dynamic_cast<const Game::Level::ReceptionModule*>(modules[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<const Game::Level::EntityModule*>(modules[1].get()), nullptr);
     EXPECT_NE(dynamic_cast<const Game::Level::ToiletModule*>(modules[2].get()), nullptr);
     EXPECT_NE(dynamic_cast<const Game::Level::CashModule*>(modules[3].get()), nullptr);
-    EXPECT_NE(dynamic_cast<const Game::UI::UINotificationModule*>(modules[4].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::UI::UISpritesModule*>(modules[4].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::UI::UINotificationModule*>(modules[5].get()), nullptr);
 }
 
 TEST(LevelModules, AHotelWithoutModuleViewsRunsWithoutModules) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/injection/Inject.h"
+#include "game/manager/GameManager.h"
+#include "level/LevelView.h"
+#include "modules/Module.h"
+#include "ui/hud/GameView.h"
+#include "ui/hud/HudManager.h"
+#include "ui/sprites/UISpritesModuleView.h"
+
+#include <glm/vec3.hpp>
+
+namespace Game::UI {
+
+// Turns every ADD_GAME_PROGRESS of the hotel into progress icons that fly from the place of the
+// purchase into the progress bar. Each icon that lands saves one point, may level the hotel up
+// (the level-up screen pays the area's reward) and, when the last icon has landed, gives the
+// player the stick back and runs the tutorial and analytics milestones of the saved progress.
+class UISpritesModule final : public Level::Module<UISpritesModuleView> {
+public:
+    explicit UISpritesModule(UISpritesModuleView& view);
+    ~UISpritesModule() override;
+
+    void Initialize() override;
+    // Stops the icons in flight and returns them to the pool without landing them: points not
+    // landed are lost, as when the game is quit.
+    void Dispose() override;
+
+    // Whether the module listens to the view's landings (from a launch to the last landing).
+    bool IsListening() const { return _isListening; }
+
+private:
+    void AddGameProgress(glm::vec3 startPosition, int progressDelta);
+    void OnOneFinished();
+    void CheckIfReachNewLvl(int progress);
+    void OnAllFinished(int count);
+    void Attach();
+    void Detach();
+
+    Injection::Inject<GameManager> _gameManager{this};
+    Injection::Inject<GameView> _gameView{this};
+    Injection::Inject<Level::LevelView> _levelView{this};
+    Injection::Inject<Hud::HudManager> _hudManager{this};
+    bool _isListening = false;
+    bool _isDisposed = false;
+};
+
+} // namespace Game::UI

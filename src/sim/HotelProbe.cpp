@@ -10,9 +10,11 @@
 #include "game/states/GameStateManager.h"
 #include "level/LevelView.h"
 #include "level/player/PlayerController.h"
+#include "level/player/PlayerView.h"
 #include "level/reception/ReceptionModule.h"
 #include "level/room/RoomController.h"
 #include "platform/engine/Engine.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -128,6 +130,19 @@ bool IsShowing(const Game::UI::Hud::Mediator<>& mediator, const Game::UI::GameVi
     return false;
 }
 
+// The guide trail: whether it streams, and toward which place's label while it does.
+Json Trail(const Game::Level::PlayerView& view, const Game::GameManager& manager) {
+    Json trail = Json::object();
+    const Platform::ParticleSystem* particle = view.PathwayParticle();
+    const bool active = particle != nullptr && particle->gameObject().ActiveInHierarchy();
+    trail["active"] = active;
+    const Platform::ParticleAttractor* attractor = view.ParticleAttractorDestination();
+    trail["target"] = active && attractor != nullptr && attractor->Target != nullptr
+                          ? Registries::OwnerOf(manager, *attractor->Target)
+                          : Json(nullptr);
+    return trail;
+}
+
 } // namespace
 
 std::string HotelProbe::ShortName(const std::type_info& type) {
@@ -184,6 +199,7 @@ std::optional<Json> HotelProbe::Player() const {
     dump["position"] = Vec3(transform.Position());
     dump["yaw"] = transform.EulerAngles().y;
     dump["carried"] = play->Manager()->Model.InventoryTypes.size();
+    dump["trail"] = Trail(player.View(), *play->Manager());
     return dump;
 }
 

@@ -324,6 +324,17 @@ void CheckRooms(const std::vector<Place>& rooms, Problems& problems) {
     }
 }
 
+// A creation is bought on its pay-in zone.
+void CheckCreations(const std::vector<Place>& creations, Problems& problems) {
+    for (const Place& place : creations) {
+        const auto& creation = static_cast<const Level::CreationView&>(*place.view);
+        if (creation.ItemBuyUpdateView() == nullptr) {
+            problems.Add(creation.gameObject(), "CreationView._itemBuyUpdateView",
+                         "no pay-in zone; the creation cannot be bought");
+        }
+    }
+}
+
 // The reception brings customers from the spawn point into its line and sends them home to the
 // remove point: it needs its upgrade zone and a line of at least one place, the level its two
 // points, one pool per customer look whose copies are characters, and a pool of receptionists
@@ -521,6 +532,7 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
     CheckHotelLevel(levelView, hasEntityModule, areaNumbers.size(), hotel, levels, saved, problems);
     CheckAreaZones(areas, problems);
     CheckRooms(rooms, problems);
+    CheckCreations(creations, problems);
     if (const auto* module = root->GetComponent<Level::ReceptionModuleView>()) {
         CheckReception(*module, levelView, receptions, problems);
     }

@@ -43,11 +43,24 @@ std::string Room(const std::string& name, const std::string& config, const std::
            name + R"(Bed", "components": [ { "type": "ItemReusableView" } ] } ] })";
 }
 
+// A creation with its pay-in zone.
+std::string Creation(const std::string& name, const std::string& config, const std::string& extra = "") {
+    return R"({ "name": ")" + name + R"(")" + extra +
+           R"(, "components": [ { "type": "CreationView", "fields": {
+        "_type": "Creation", "_config": ")" +
+           config + R"(", "_itemBuyUpdateView": ")" + name + R"(Zone" } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] } ] })";
+}
+
 // A place view named `name` with its entity type and record.
 std::string Place(const std::string& name, const std::string& view, const std::string& type,
                   const std::string& config, const std::string& extra = "") {
     if (view == "RoomView") {
         return Room(name, config, extra);
+    }
+    if (view == "CreationView") {
+        return Creation(name, config, extra);
     }
     return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": ")" + view +
            R"(", "fields": { "_type": ")" + type + R"(", "_config": ")" + config + R"(" } } ] })";
@@ -491,6 +504,14 @@ TEST_F(HotelRulesTest, AnAreaWithoutItsPayInZoneIsReported) {
     EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Place("Area2", "AreaView", "Area", "Area2")),
                 ElementsAre(kFile + ": Hotel/Area2: AreaView._itemBuyUpdateView: no pay-in zone; the area "
                                     "cannot be bought"));
+}
+
+TEST_F(HotelRulesTest, ACreationWithoutItsPayInZoneIsReported) {
+    EXPECT_THAT(
+        Check(Area("Area1", "Area1") + R"(, { "name": "Fountain", "components": [ { "type": "CreationView",
+                          "fields": { "_type": "Creation", "_config": "Creation1" } } ] })"),
+        ElementsAre(kFile + ": Hotel/Fountain: CreationView._itemBuyUpdateView: no pay-in zone; the "
+                            "creation cannot be bought"));
 }
 
 TEST_F(HotelRulesTest, ARoomNeedsItsZoneItsGuestPointAndACleaningSpot) {

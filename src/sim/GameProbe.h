@@ -37,6 +37,9 @@ public:
     virtual std::optional<Json> Screens() const { return std::nullopt; }
     // What floats over the hotel: { "joystickEnabled", "notifications": [{ "text", "lvlText" }] }.
     virtual std::optional<Json> Overlay() const { return std::nullopt; }
+    // The gameplay screen's widgets while it is open: { "cash", "level", "progress", "fill",
+    // "hotelsButton" }.
+    virtual std::optional<Json> GameplayHud() const { return std::nullopt; }
 };
 
 } // namespace Sim

@@ -20,6 +20,9 @@
 #include "platform/scene/Transform.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "sim/HotelProbeRegistries.h"
 #include "ui/camera/CameraController.h"
 #include "ui/hud/GameView.h"
@@ -27,6 +30,7 @@
 #include "ui/joystick/Joystick.h"
 #include "ui/notifications/NotificationsDump.h"
 #include "ui/notifications/UINotificationModule.h"
+#include "ui/screens/gameplay/GamePlayHudMediator.h"
 
 #include <exception>
 #include <typeinfo>
@@ -335,6 +339,36 @@ std::optional<Json> HotelProbe::Overlay() const {
     }
     overlay["notifications"] = std::move(notifications);
     return overlay;
+}
+
+std::optional<Json> HotelProbe::GameplayHud() const {
+    const auto* huds = Installed<Game::UI::Hud::HudManager>();
+    const auto* gameView = Installed<Game::UI::GameView>();
+    if (huds == nullptr || gameView == nullptr) {
+        return std::nullopt;
+    }
+    bool open = false;
+    for (const auto& mediator : huds->AdditionalHuds()) {
+        open = open || (dynamic_cast<const Game::UI::GamePlayHudMediator*>(mediator.get()) != nullptr &&
+                        IsShowing(*mediator, gameView));
+    }
+    const auto* view = dynamic_cast<const Game::UI::GamePlayHudView*>(
+        Game::UI::Hud::HudManager::FindView(*gameView, typeid(Game::UI::GamePlayHudView)));
+    if (!open || view == nullptr) {
+        return std::nullopt;
+    }
+    const auto text = [](const Platform::Text* widget) {
+        return widget != nullptr ? Json(widget->GetText()) : Json(nullptr);
+    };
+    Json hud = Json::object();
+    hud["cash"] = text(view->CashText());
+    hud["level"] = text(view->LvlText());
+    hud["progress"] = text(view->ProgressText());
+    hud["fill"] =
+        view->ProgressFillImage() != nullptr ? Json(view->ProgressFillImage()->FillAmount()) : Json(nullptr);
+    hud["hotelsButton"] =
+        view->HotelsButton() != nullptr && view->HotelsButton()->gameObject().ActiveInHierarchy();
+    return hud;
 }
 
 } // namespace Sim

@@ -13,7 +13,9 @@ namespace Sim {
 //   model      the game manager's live model during play, otherwise the saved model as the game
 //              would read it (read without touching the store);
 //   hotel      level, progress, maxProgress and maxLevels of the hotel being played;
-//   player     state, position, yaw and carried items of the player during play;
+//   player     state, position, yaw and carried items of the player during play, and its guide
+//              trail { "active", "target" } (target: the id of the place it leads to, null while
+//              it is off);
 //   camera     position and yaw step of the camera rig;
 //   entities   during play, the places of the game manager's registries (HotelProbeRegistries.h
 //   items      says how each kind appears) and the spots on offer; empty lists while nothing
@@ -26,6 +28,8 @@ namespace Sim {
 //   staff      during play, the receptionists in desk order as
 //              { "id", "type", "state", "position", "carried" }; the cleaners and loaders join
 //              as they are built.
+//   gameplayHud while the gameplay screen shows, what its widgets show: the cash, level and
+//              progress texts, the bar's fill and whether the hotels button is there.
 class HotelProbe final : public GameProbe {
 public:
     std::optional<Json> GameState() const override;
@@ -39,6 +43,7 @@ public:
     std::optional<Json> Staff() const override;
     std::optional<Json> Screens() const override;
     std::optional<Json> Overlay() const override;
+    std::optional<Json> GameplayHud() const override;
 
     // A class name without its namespaces: "Game::States::GamePlayState" gives "GamePlayState".
     static std::string ShortName(const std::type_info& type);

@@ -63,6 +63,24 @@ TEST(GameplayProgram, AWalkOntoTheFountainsZoneBuysItAndTheScreensButtonsAnswerC
     EXPECT_EQ(before["gameplayHud"]["hotelsButton"], false);
 
     const Json bought = Json::parse(SimTest::ReadText(dir / "bought.json"));
+    // Registration order: the rooms, then the creations, then the toilet blocks.
+    int lastRoom = -1;
+    int firstCreation = -1;
+    int lastCreation = -1;
+    int firstToilet = -1;
+    for (int i = 0; i < static_cast<int>(bought["entities"].size()); ++i) {
+        const std::string type = bought["entities"][static_cast<std::size_t>(i)]["type"];
+        if (type == "Room") {
+            lastRoom = i;
+        } else if (type == "Creation") {
+            firstCreation = firstCreation < 0 ? i : firstCreation;
+            lastCreation = i;
+        } else if (type == "WC" && firstToilet < 0) {
+            firstToilet = i;
+        }
+    }
+    EXPECT_LT(lastRoom, firstCreation);
+    EXPECT_TRUE(firstToilet < 0 || lastCreation < firstToilet);
     const Json& fountain = Entity(bought, "Hotel1Creation1");
     EXPECT_EQ(fountain["state"], "CreationPurchasedState");
     EXPECT_EQ(fountain["model"]["IsPurchased"], true);

@@ -11,8 +11,8 @@
 namespace Game::UI {
 
 // The gameplay overlay while a hotel is played: binds the view to the game model, gives it the
-// progress the current level needs, shows the hotels button once the first hotel's elevator is
-// bought, and handles the overlay's buttons. The developer button stays hidden while it is open.
+// progress the current level needs, shows the hotels button once elevator 2 of hotel 1 is bought,
+// and handles the overlay's buttons. The developer button stays hidden while it is open.
 class GamePlayHudMediator : public Hud::Mediator<GamePlayHudView> {
 public:
     void Show() override;

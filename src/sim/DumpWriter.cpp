@@ -38,6 +38,7 @@ Json DumpWriter::Build(const DumpHeader& header, const GameProbe* probe) {
         Put(dump, "cash", probe->Cash());
         Put(dump, "screens", probe->Screens());
         Put(dump, "overlay", probe->Overlay());
+        Put(dump, "gameplayHud", probe->GameplayHud());
     }
     if (Platform::KeyValueStore::IsInstalled()) {
         dump["store"] = StoreSection(Platform::KeyValueStore::Current());

@@ -41,6 +41,9 @@ public:
     // What floats over the hotel: { "joystickEnabled", "iconsInFlight", "notifications": [{ "text",
     // "lvlText" }], "levelUp": { "lvlText", "rewardText" } or null }.
     virtual std::optional<Json> Overlay() const { return std::nullopt; }
+    // The gameplay screen's widgets while it is open: { "cash", "level", "progress", "fill",
+    // "hotelsButton" }.
+    virtual std::optional<Json> GameplayHud() const { return std::nullopt; }
 };
 
 } // namespace Sim

@@ -11,14 +11,18 @@
 #include "level/LevelView.h"
 #include "level/cash/CashModule.h"
 #include "level/player/PlayerController.h"
+#include "level/player/PlayerView.h"
 #include "level/reception/ReceptionModule.h"
 #include "level/room/RoomController.h"
 #include "platform/engine/Engine.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "sim/HotelProbeRegistries.h"
 #include "ui/camera/CameraController.h"
@@ -27,6 +31,7 @@
 #include "ui/joystick/Joystick.h"
 #include "ui/notifications/NotificationsDump.h"
 #include "ui/notifications/UINotificationModule.h"
+#include "ui/screens/gameplay/GamePlayHudMediator.h"
 #include "ui/screens/levelup/LevelUpHudView.h"
 #include "ui/sprites/UISpritesModuleView.h"
 
@@ -132,6 +137,19 @@ bool IsShowing(const Game::UI::Hud::Mediator<>& mediator, const Game::UI::GameVi
     return false;
 }
 
+// The guide trail: whether it streams, and toward which place's label while it does.
+Json Trail(const Game::Level::PlayerView& view, const Game::GameManager& manager) {
+    Json trail = Json::object();
+    const Platform::ParticleSystem* particle = view.PathwayParticle();
+    const bool active = particle != nullptr && particle->gameObject().ActiveInHierarchy();
+    trail["active"] = active;
+    const Platform::ParticleAttractor* attractor = view.ParticleAttractorDestination();
+    trail["target"] = active && attractor != nullptr && attractor->Target != nullptr
+                          ? Registries::OwnerOf(manager, *attractor->Target)
+                          : Json(nullptr);
+    return trail;
+}
+
 } // namespace
 
 std::string HotelProbe::ShortName(const std::type_info& type) {
@@ -193,6 +211,7 @@ std::optional<Json> HotelProbe::Player() const {
     dump["position"] = Vec3(transform.Position());
     dump["yaw"] = transform.EulerAngles().y;
     dump["carried"] = play->Manager()->Model.InventoryTypes.size();
+    dump["trail"] = Trail(player.View(), *play->Manager());
     return dump;
 }
 
@@ -367,6 +386,36 @@ std::optional<Json> HotelProbe::Overlay() const {
     }
     overlay["levelUp"] = std::move(levelUp);
     return overlay;
+}
+
+std::optional<Json> HotelProbe::GameplayHud() const {
+    const auto* huds = Installed<Game::UI::Hud::HudManager>();
+    const auto* gameView = Installed<Game::UI::GameView>();
+    if (huds == nullptr || gameView == nullptr) {
+        return std::nullopt;
+    }
+    bool open = false;
+    for (const auto& mediator : huds->AdditionalHuds()) {
+        open = open || (dynamic_cast<const Game::UI::GamePlayHudMediator*>(mediator.get()) != nullptr &&
+                        IsShowing(*mediator, gameView));
+    }
+    const auto* view = dynamic_cast<const Game::UI::GamePlayHudView*>(
+        Game::UI::Hud::HudManager::FindView(*gameView, typeid(Game::UI::GamePlayHudView)));
+    if (!open || view == nullptr) {
+        return std::nullopt;
+    }
+    const auto text = [](const Platform::Text* widget) {
+        return widget != nullptr ? Json(widget->GetText()) : Json(nullptr);
+    };
+    Json hud = Json::object();
+    hud["cash"] = text(view->CashText());
+    hud["level"] = text(view->LvlText());
+    hud["progress"] = text(view->ProgressText());
+    hud["fill"] =
+        view->ProgressFillImage() != nullptr ? Json(view->ProgressFillImage()->FillAmount()) : Json(nullptr);
+    hud["hotelsButton"] =
+        view->HotelsButton() != nullptr && view->HotelsButton()->gameObject().ActiveInHierarchy();
+    return hud;
 }
 
 } // namespace Sim

@@ -14,7 +14,9 @@ namespace Sim {
 //              would read it (read without touching the store);
 //   hotel      level, progress, maxProgress and maxLevels of the hotel being played, and its
 //              progress table { area number: reward } in the table's order;
-//   player     state, position, yaw and carried items of the player during play;
+//   player     state, position, yaw and carried items of the player during play, and its guide
+//              trail { "active", "target" } (target: the id of the place it leads to, null while
+//              it is off);
 //   camera     position and yaw step of the camera rig;
 //   entities   during play, the places of the game manager's registries (HotelProbeRegistries.h
 //   items      says how each kind appears) and the spots on offer; empty lists while nothing
@@ -29,6 +31,8 @@ namespace Sim {
 //              as they are built;
 //   cash       during play, the cash module's notes: { "onPiles", "toPlayer", "toZones" }, all 0
 //              while the hotel has no cash module.
+//   gameplayHud while the gameplay screen shows, what its widgets show: the cash, level and
+//              progress texts, the bar's fill and whether the hotels button is there.
 class HotelProbe final : public GameProbe {
 public:
     std::optional<Json> GameState() const override;
@@ -43,6 +47,7 @@ public:
     std::optional<Json> Cash() const override;
     std::optional<Json> Screens() const override;
     std::optional<Json> Overlay() const override;
+    std::optional<Json> GameplayHud() const override;
 
     // A class name without its namespaces: "Game::States::GamePlayState" gives "GamePlayState".
     static std::string ShortName(const std::type_info& type);

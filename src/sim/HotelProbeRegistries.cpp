@@ -8,6 +8,7 @@
 #include "domain/ToiletModel.h"
 #include "game/manager/GameManager.h"
 #include "level/area/AreaController.h"
+#include "level/creation/CreationController.h"
 #include "level/item/ItemController.h"
 #include "level/item/ItemType.h"
 #include "level/reception/ReceptionController.h"
@@ -96,14 +97,17 @@ std::vector<Listed> ListEntities(const Game::GameManager& manager) {
     // sets the reception; the entity module makes the areas, the rooms, the elevator, its own
     // cleaners and the creations; then the toilet module its toilet blocks and the utility module
     // the utility. `Entities` repeats the rooms, toilet blocks and utility, and gives nothing new.
-    // The reception, the elevator, the cleaners, the creations and the utility join here, each
-    // in its place, when their controllers are built.
+    // The elevator, the cleaners and the utility join here, each in its place, when their
+    // controllers are built.
     Add(manager.Reception, seen, listed);
     for (const auto& [targetLvl, area] : manager.AreasMap) {
         Add(area, seen, listed);
     }
     for (const Game::Level::RoomController* room : manager.Rooms) {
         Add(room, seen, listed);
+    }
+    for (const Game::Level::CreationController* creation : manager.Creations) {
+        Add(creation, seen, listed);
     }
     for (const Game::Level::ToiletController* toilet : manager.Toilets) {
         Add(toilet, seen, listed);
@@ -119,19 +123,29 @@ Json EntitiesSection(const Game::GameManager& manager) {
     return section;
 }
 
-Json ItemsSection(const Game::GameManager& manager) {
-    const std::vector<Listed> places = ListEntities(manager);
-    // The id of the nearest listed place up the spot's parents.
-    const auto ownerOf = [&places](const Platform::Transform& spot) -> Json {
-        for (const Platform::Transform* t = &spot; t != nullptr; t = t->Parent()) {
-            for (const Listed& place : places) {
-                if (place.transform == t) {
-                    return place.entry["id"];
-                }
+namespace {
+
+// The id of the nearest of the places up the object's parents, or null.
+Json OwnerAmong(const std::vector<Listed>& places, const Platform::Transform& object) {
+    for (const Platform::Transform* t = &object; t != nullptr; t = t->Parent()) {
+        for (const Listed& place : places) {
+            if (place.transform == t) {
+                return place.entry["id"];
             }
         }
-        return nullptr;
-    };
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object) {
+    return OwnerAmong(ListEntities(manager), object);
+}
+
+Json ItemsSection(const Game::GameManager& manager) {
+    const std::vector<Listed> places = ListEntities(manager);
+    const auto ownerOf = [&places](const Platform::Transform& spot) { return OwnerAmong(places, spot); };
     Json section = Json::array();
     for (const Game::Level::ItemController* item : manager.Items()) {
         if (item == nullptr) {

@@ -120,6 +120,9 @@ std::optional<Listed> Entry(const C& controller) {
 // The places of the game manager in registration order.
 std::vector<Listed> ListEntities(const Game::GameManager& manager);
 
+// The id of the nearest listed place whose scene object holds the object, or null.
+Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object);
+
 Json EntitiesSection(const Game::GameManager& manager);
 Json ItemsSection(const Game::GameManager& manager);
 

@@ -140,10 +140,10 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
     EXPECT_EQ(
         early["hotel"],
         Json::parse(R"({"level": 1, "progress": 0, "maxProgress": 0, "maxLevels": 1, "progressTable": {}})"));
-    EXPECT_EQ(
-        early["player"],
-        Json::parse(
-            R"({"state": "PlayerIdleState", "position": [0.0, 0.0, 0.0], "yaw": 180.0, "carried": 0})"));
+    EXPECT_EQ(early["player"],
+              Json::parse(
+                  R"({"state": "PlayerIdleState", "position": [0.0, 0.0, 0.0], "yaw": 180.0, "carried": 0,
+                 "trail": {"active": false, "target": null}})"));
     EXPECT_EQ(early["camera"], Json::parse(R"({"position": [0.0, 0.0, 0.0], "sign": 0, "zoomedIn": false})"));
     // Nothing registers places or spots yet: the sections are there, empty.
     EXPECT_EQ(early["entities"], Json::array());
@@ -647,10 +647,10 @@ TEST(HotelProbe, FollowsTheLiveModelAndThePlayerDuringPlay) {
 
     const Json dump = sim.Dump();
     EXPECT_EQ(dump["model"], Json::parse(R"({"Cash": 321, "Hotel": 1, "InventoryTypes": [1]})"));
-    EXPECT_EQ(
-        dump["player"],
-        Json::parse(
-            R"({"state": "PlayerIdleState", "position": [1.0, 0.0, 2.1235], "yaw": 90.0, "carried": 1})"));
+    EXPECT_EQ(dump["player"],
+              Json::parse(
+                  R"({"state": "PlayerIdleState", "position": [1.0, 0.0, 2.1235], "yaw": 90.0, "carried": 1,
+                 "trail": {"active": false, "target": null}})"));
     EXPECT_EQ(dump["hotel"]["progress"], 4);
     EXPECT_EQ(sim.ProgressLine(), "frame 10  time 0.2 s  state GamePlayState  cash 321");
 }

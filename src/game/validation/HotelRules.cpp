@@ -404,6 +404,17 @@ void CheckToilets(const std::vector<Place>& toilets, Problems& problems) {
     }
 }
 
+// A creation is bought on its pay-in zone.
+void CheckCreations(const std::vector<Place>& creations, Problems& problems) {
+    for (const Place& place : creations) {
+        const auto& creation = static_cast<const Level::CreationView&>(*place.view);
+        if (creation.ItemBuyUpdateView() == nullptr) {
+            problems.Add(creation.gameObject(), "CreationView._itemBuyUpdateView",
+                         "no pay-in zone; the creation cannot be bought");
+        }
+    }
+}
+
 // The reception brings customers from the spawn point into its line and sends them home to the
 // remove point: it needs its upgrade zone and a line of at least one place, the level its two
 // points, one pool per customer look whose copies are characters, and a pool of receptionists
@@ -602,6 +613,7 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
     CheckAreaZones(areas, problems);
     CheckRooms(rooms, problems);
     CheckToilets(toilets, problems);
+    CheckCreations(creations, problems);
     if (const auto* module = root->GetComponent<Level::ReceptionModuleView>()) {
         CheckReception(*module, levelView, receptions, problems);
     }

@@ -4,6 +4,7 @@
 #include "level/LevelView.h"
 #include "level/area/AreaController.h"
 #include "level/area/AreaInitializeState.h"
+#include "level/creation/CreationController.h"
 #include "level/room/RoomController.h"
 #include "level/room/RoomStates.h"
 #include "platform/memory/DeferredDeletion.h"
@@ -17,6 +18,7 @@ EntityModule::~EntityModule() = default;
 void EntityModule::Initialize() {
     SetAreas();
     SetRooms();
+    SetCreations();
 }
 
 void EntityModule::SetAreas() {
@@ -57,6 +59,22 @@ void EntityModule::SetRooms() {
     }
 }
 
+// Each creation enters its first state while it is built.
+void EntityModule::SetCreations() {
+    GameManager& gameManager = *_gameManager;
+    _creations.reserve(_view->CreationView.size());
+    for (CreationView* view : _view->CreationView) {
+        if (view == nullptr) {
+            continue;
+        }
+        auto creation = std::make_unique<CreationController>(*view, *_context);
+        CreationController& created = *creation;
+        _creations.push_back(std::move(creation));
+        _levelView->AddReward(created.Model().Area, created.GetTotalReward());
+        gameManager.Creations.push_back(&created);
+    }
+}
+
 void EntityModule::Dispose() {
     if (GameManager* gameManager = _gameManager.Get()) {
         for (const auto& [targetLvl, area] : gameManager->AreasMap) {
@@ -67,6 +85,9 @@ void EntityModule::Dispose() {
             room->Dispose();
         }
         gameManager->Rooms.clear();
+        for (const auto& creation : _creations) {
+            creation->Dispose();
+        }
         gameManager->Creations.clear();
         gameManager->Elevator = nullptr;
         // Also drops what the toilet and utility modules entered there.
@@ -81,6 +102,10 @@ void EntityModule::Dispose() {
         Platform::DeferDelete(std::move(room));
     }
     _rooms.clear();
+    for (auto& creation : _creations) {
+        Platform::DeferDelete(std::move(creation));
+    }
+    _creations.clear();
 }
 
 } // namespace Game::Level

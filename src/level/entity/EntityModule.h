@@ -13,6 +13,7 @@
 namespace Game::Level {
 
 class AreaController;
+class CreationController;
 class RoomController;
 
 // The purchasable places of the hotel: it builds a controller for each place view its module view
@@ -30,16 +31,20 @@ public:
     const std::vector<std::unique_ptr<AreaController>>& Areas() const { return _areas; }
     // The rooms built, in the order of their views.
     const std::vector<std::unique_ptr<RoomController>>& RoomControllers() const { return _rooms; }
+    // The creations built, in the order of their views.
+    const std::vector<std::unique_ptr<CreationController>>& CreationControllers() const { return _creations; }
 
 private:
     void SetAreas();
     void SetRooms();
+    void SetCreations();
 
     Injection::Inject<Injection::Context> _context{this};
     Injection::Inject<GameManager> _gameManager{this};
     Injection::Inject<LevelView> _levelView{this};
     std::vector<std::unique_ptr<AreaController>> _areas;
     std::vector<std::unique_ptr<RoomController>> _rooms;
+    std::vector<std::unique_ptr<CreationController>> _creations;
 };
 
 } // namespace Game::Level

@@ -57,6 +57,16 @@ std::string Toilet(const std::string& name, const std::string& config, const std
            name + R"(Seat" } } ], "children": [ { "name": "Seat", "id": ")" + name + R"(Seat" } ] } ] })";
 }
 
+// A creation with its pay-in zone.
+std::string Creation(const std::string& name, const std::string& config, const std::string& extra = "") {
+    return R"({ "name": ")" + name + R"(")" + extra +
+           R"(, "components": [ { "type": "CreationView", "fields": {
+        "_type": "Creation", "_config": ")" +
+           config + R"(", "_itemBuyUpdateView": ")" + name + R"(Zone" } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] } ] })";
+}
+
 // A place view named `name` with its entity type and record.
 std::string Place(const std::string& name, const std::string& view, const std::string& type,
                   const std::string& config, const std::string& extra = "") {
@@ -65,6 +75,9 @@ std::string Place(const std::string& name, const std::string& view, const std::s
     }
     if (view == "ToiletView") {
         return Toilet(name, config, extra);
+    }
+    if (view == "CreationView") {
+        return Creation(name, config, extra);
     }
     return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": ")" + view +
            R"(", "fields": { "_type": ")" + type + R"(", "_config": ")" + config + R"(" } } ] })";
@@ -508,6 +521,14 @@ TEST_F(HotelRulesTest, AnAreaWithoutItsPayInZoneIsReported) {
     EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Place("Area2", "AreaView", "Area", "Area2")),
                 ElementsAre(kFile + ": Hotel/Area2: AreaView._itemBuyUpdateView: no pay-in zone; the area "
                                     "cannot be bought"));
+}
+
+TEST_F(HotelRulesTest, ACreationWithoutItsPayInZoneIsReported) {
+    EXPECT_THAT(
+        Check(Area("Area1", "Area1") + R"(, { "name": "Fountain", "components": [ { "type": "CreationView",
+                          "fields": { "_type": "Creation", "_config": "Creation1" } } ] })"),
+        ElementsAre(kFile + ": Hotel/Fountain: CreationView._itemBuyUpdateView: no pay-in zone; the "
+                            "creation cannot be bought"));
 }
 
 TEST_F(HotelRulesTest, ARoomNeedsItsZoneItsGuestPointAndACleaningSpot) {

@@ -1,6 +1,7 @@
 // Hotel 1 of the default content through hotel-sim with a save prepared at progress 14: the
-// scripted stick walks onto the lobby fountain's zone and buys it, and the gameplay screen's
-// buttons are clicked by their paths; read back from the dumps and the store.
+// scripted stick walks onto the lobby fountain's zone and buys it, its progress levels the hotel
+// up, the level-up screen's close button pays the reward, and the gameplay screen's buttons are
+// clicked by their paths; read back from the dumps and the store.
 
 #include "sim/SimTestSupport.h"
 
@@ -32,6 +33,7 @@ TEST(GameplayProgram, AWalkOntoTheFountainsZoneBuysItAndTheScreensButtonsAnswerC
     const std::string script =
         R"({ "steps": [ )" + dump(2.0, "before.json") +
         R"(, { "at": 2.5, "stick": [-0.514, 0.857], "for": 0.5 }, )" + dump(7.0, "bought.json") +
+        R"(, { "at": 7.2, "click": "HUD/LevelUp/Panel/Close" }, )" + dump(7.3, "closed.json") +
         R"(, { "at": 7.5, "stick": [0.0, -0.3], "for": 0.2 }, )" + dump(8.4, "free.json") +
         R"(, { "at": 8.5, "click": "HUD/GamePlay/SettingsButton" },
              { "at": 8.5, "click": "HUD/GamePlay/StoreButton" },
@@ -85,11 +87,28 @@ TEST(GameplayProgram, AWalkOntoTheFountainsZoneBuysItAndTheScreensButtonsAnswerC
     EXPECT_EQ(fountain["state"], "CreationPurchasedState");
     EXPECT_EQ(fountain["model"]["IsPurchased"], true);
     EXPECT_EQ(fountain["view"]["label"]["active"], false);
-    EXPECT_EQ(fountain["view"]["holder"], Json::parse(R"({"shown": true, "looks": [0, 0, 0]})"));
+    EXPECT_EQ(fountain["view"]["holder"], Json::parse(R"({"shown": true, "looks": [1, 1, 1]})"))
+        << "the fountain in the look of level 2";
     EXPECT_EQ(bought["model"]["Cash"], 750) << "the fountain's 250 paid in portions";
     EXPECT_EQ(bought["gameplayHud"]["cash"], "750");
     EXPECT_EQ(bought["store"]["IsPurchasedHotel1Creation1"], 1);
     EXPECT_EQ(bought["player"]["state"], "PlayerPauseState") << "held for a look at the fountain";
+    // Its icons have landed: the last point completed level 1.
+    EXPECT_EQ(bought["hotel"]["progress"], maxProgress);
+    EXPECT_EQ(bought["hotel"]["level"], 2);
+    EXPECT_EQ(bought["overlay"]["iconsInFlight"], 0);
+    EXPECT_EQ(bought["screens"], Json::parse(R"(["GamePlayHudMediator", "LevelUpHudMediator"])"));
+    ASSERT_TRUE(bought["overlay"]["levelUp"].is_object());
+    EXPECT_EQ(bought["overlay"]["levelUp"]["lvlText"], "2");
+    const std::string rewardText = bought["overlay"]["levelUp"]["rewardText"];
+    const int reward = std::stoi(rewardText.substr(rewardText.rfind(' ') + 1));
+    EXPECT_GT(reward, 0);
+    EXPECT_EQ(bought["gameplayHud"]["level"], "2");
+
+    const Json closed = Json::parse(SimTest::ReadText(dir / "closed.json"));
+    EXPECT_EQ(closed["model"]["Cash"], 750 + reward) << "the level's reward paid on closing";
+    EXPECT_EQ(closed["overlay"]["levelUp"], nullptr);
+    EXPECT_EQ(closed["screens"], Json::parse(R"(["GamePlayHudMediator"])"));
     for (const Json& item : bought["items"]) {
         EXPECT_NE(item["owner"], "Hotel1Creation1") << "a bought fountain offers no zone";
     }

@@ -22,6 +22,7 @@
 #include "ui/joystick/Joystick.h"
 #include "ui/notifications/UINotificationModule.h"
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudMediator.h"
 #include "ui/widgets/TutorialsHudView.h"
 
 #include <string>
@@ -140,6 +141,9 @@ void GamePlayState::OnTick() {
 }
 
 void GamePlayState::Dispose() {
+    // Screens of the hotel close while its places and table are still there: an open room
+    // upgrade credits its progress.
+    _hudManager->HideAdditional<UI::RoomUpgradeHudMediator>();
     // Also the end of a play whose Initialize stopped halfway, and safe to run twice.
     if (_gameView->CameraController != nullptr) {
         _gameView->CameraController->SetEnabled(false);

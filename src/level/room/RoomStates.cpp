@@ -13,6 +13,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 #include "ui/camera/CameraController.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudMediator.h"
 #include "ui/views/EntityHudView.h"
 #include "ui/widgets/TutorialsHudView.h"
 
@@ -312,9 +313,8 @@ void RoomUpdateState::PlayerOnItem(ItemController* item) {
     }
     SetParticle(view, false);
     view.Vibrate();
-    // The interior is chosen on the upgrade screen when there is one; the upgrade's progress is
-    // granted here.
-    gameManager.FireAddGameProgress(PlayerPosition(gameManager, *item), model.UpdateProgressReward);
+    // The player picks the new interior there; the choice grants the upgrade's progress.
+    _hudManager->ShowAdditional<UI::RoomUpgradeHudMediator>(room);
     PausePlayer(gameManager);
     model.SetChanged();
 }

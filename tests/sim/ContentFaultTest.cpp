@@ -75,12 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"NoMusicSource", "scenes/Hotel1.json", R"("_musicSource": "music",)", "",
               "scenes/Hotel1.json: Hotel: LevelView._musicSource: no music source; the hotel's music has "
               "nothing to play on"},
-        Fault{"SplashScreenNotInHuds", "scenes/Start.json", R"("Huds": [ "splash", "gameplay" ])",
-              R"("Huds": [ "gameplay" ])",
+        Fault{"SplashScreenNotInHuds", "scenes/Start.json",
+              R"("Huds": [ "splash", "gameplay", "roomUpgrade" ])",
+              R"("Huds": [ "gameplay", "roomUpgrade" ])",
               "scenes/Start.json: Game: GameView.Huds: no SplashScreenHudView is listed; "
               "SplashScreenHudMediator has no view to open"},
-        Fault{"GamePlayScreenNotInHuds", "scenes/Start.json", R"("Huds": [ "splash", "gameplay" ])",
-              R"("Huds": [ "splash" ])",
+        Fault{"GamePlayScreenNotInHuds", "scenes/Start.json",
+              R"("Huds": [ "splash", "gameplay", "roomUpgrade" ])", R"("Huds": [ "splash", "roomUpgrade" ])",
               "scenes/Start.json: Game: GameView.Huds: no GamePlayHudView is listed; GamePlayHudMediator "
               "has no view to open"},
         Fault{"NoHotelScene", "build.json", R"(, "scenes/Hotel1.json", "scenes/Hotel2.json")", "",

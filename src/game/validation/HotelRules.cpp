@@ -31,6 +31,9 @@
 #include "ui/hud/HudManager.h"
 #include "ui/notifications/UINotificationModuleView.h"
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
+#include "ui/screens/roomupgrade/RoomSlotView.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudMediator.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudView.h"
 #include "ui/screens/splash/SplashScreenHudMediator.h"
 #include "ui/sprites/UISpritesModuleView.h"
 
@@ -560,6 +563,31 @@ std::vector<std::string> CheckGameView(std::string_view file, const UI::GameView
         }
     }
     return lines;
+}
+
+std::vector<std::string> CheckRoomUpgradeScreen(std::string_view file, const UI::GameView& gameView) {
+    const auto* view = dynamic_cast<const UI::RoomUpgradeHudView*>(
+        UI::Hud::HudManager::FindView(gameView, typeid(UI::RoomUpgradeHudView)));
+    if (view == nullptr) {
+        return {UI::Hud::HudManager::MissingViewProblem(file, gameView, typeid(UI::RoomUpgradeHudView),
+                                                        typeid(UI::RoomUpgradeHudMediator))};
+    }
+    Problems problems(file);
+    const Platform::GameObject& object = view->gameObject();
+    if (view->SlotTemplate() == nullptr) {
+        problems.Add(object, "RoomUpgradeHudView._slotTemplate",
+                     "no slot template; no interior can be chosen");
+    } else if (view->SlotTemplate()->GetComponent<UI::RoomSlotView>() == nullptr) {
+        problems.Add(object, "RoomUpgradeHudView._slotTemplate",
+                     "the slot template " + view->SlotTemplate()->Path() + " has no RoomSlotView");
+    }
+    if (view->Container() == nullptr) {
+        problems.Add(object, "RoomUpgradeHudView._container", "no container; the slots have nowhere to go");
+    }
+    if (view->LvlText() == nullptr) {
+        problems.Add(object, "RoomUpgradeHudView._lvlText", "no level text");
+    }
+    return problems.Take();
 }
 
 std::vector<std::string> CheckBuildList(int sceneCount) {

@@ -12,8 +12,9 @@ namespace RoomTest {
 
 // Room n of the fixture hotel, with configuration tests/fixtures/areas/assets/Room<n> and
 // `spots` cleaning spots. Objects: Room<n>/Zone, Hud, Furnished, Mess, Fx, Dark, Guest, Pile,
-// Inside/Look0..1, Site/Fence/Look1..2, Spot<k>/Available/Look0..1, Spot<k>/Used/Look0..1.
-inline std::string RoomText(int n, int spots) {
+// Inside/Look0..1, Site/Fence/Look1..2, Spot<k>/Available/Look0..1, Spot<k>/Used/Look0..1. Its
+// interiors have pictures for the upgrade screen unless `icons` is false.
+inline std::string RoomText(int n, int spots, bool icons = true) {
     const std::string r = "r" + std::to_string(n) + "_";
     std::string items;
     std::string spotObjects;
@@ -61,7 +62,8 @@ inline std::string RoomText(int n, int spots) {
            r + R"(pile", "components": [ { "type": "ItemView", "fields": { "_type": "CashPile" } } ] },
         { "name": "Inside", "id": ")" +
            r + R"(inside", "components": [ { "type": "ConstructionInsideView", "fields": { "_meshes": [")" +
-           r + R"(in0", ")" + r + R"(in1"], "_icons": ["Blue", "Green"] } } ],
+           r + R"(in0", ")" + r + R"(in1"], "_icons": )" + (icons ? R"(["Blue", "Green"])" : "[]") +
+           R"( } } ],
           "children": [ { "name": "Look0", "id": ")" +
            r + R"(in0" }, { "name": "Look1", "id": ")" + r + R"(in1", "active": false } ] },
         { "name": "Site", "id": ")" +

@@ -4,6 +4,7 @@
 #include "domain/GameModel.h"
 #include "level/LevelView.h"
 #include "level/area/AreaView.h"
+#include "level/area/ConstructionInsideView.h"
 #include "level/area/HotelWallView.h"
 #include "level/area/ViewCollection.h"
 #include "level/cash/CashModuleView.h"
@@ -310,6 +311,15 @@ void CheckRooms(const std::vector<Place>& rooms, Problems& problems) {
         }
         if (!hasSpot) {
             problems.Add(object, "RoomView._items", "no cleaning spot; the room would never need cleaning");
+        }
+        // The upgrade screen offers one slot per picture, and a choice shows that interior.
+        if (const Level::ConstructionInsideView* inside = room.InsideWalls();
+            inside != nullptr && !inside->Icons().empty() &&
+            inside->Icons().size() != inside->Meshes().size()) {
+            problems.Add(inside->gameObject(), "ConstructionInsideView._icons",
+                         std::to_string(inside->Icons().size()) + " pictures for " +
+                             std::to_string(inside->Meshes().size()) +
+                             " interiors; the room upgrade screen needs one picture per interior");
         }
         if (place.number != 0) {
             continue;

@@ -537,6 +537,27 @@ TEST_F(HotelRulesTest, ARoomNeedsItsZoneItsGuestPointAndACleaningSpot) {
                                     "need cleaning"));
 }
 
+TEST_F(HotelRulesTest, ARoomsInteriorsHaveOnePictureEachForTheUpgradeScreen) {
+    const auto room = [](const std::string& icons) {
+        return std::string(
+                   R"({ "name": "Room1", "components": [ { "type": "RoomView", "fields": { "_type": "Room",
+                   "_config": "Room1", "_itemBuyUpdateView": "r1zone", "_customerPosition": "r1guest",
+                   "_items": ["r1bed"], "_insideWalls": "r1inside" } } ],
+                 "children": [ { "name": "Zone", "id": "r1zone", "components": [ { "type": "ItemView" } ] },
+                   { "name": "Guest", "id": "r1guest" },
+                   { "name": "Bed", "id": "r1bed", "components": [ { "type": "ItemReusableView" } ] },
+                   { "name": "Inside", "id": "r1inside", "components": [ { "type": "ConstructionInsideView",
+                       "fields": { "_meshes": ["r1a", "r1b"], "_icons": )") +
+               icons + R"( } } ],
+                     "children": [ { "name": "A", "id": "r1a" }, { "name": "B", "id": "r1b" } ] } ] })";
+    };
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + room(R"(["Blue", "Green"])")), IsEmpty());
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + room("[]")), IsEmpty()) << "no choice: nothing to show";
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + room(R"(["Blue"])")),
+                ElementsAre(kFile + ": Hotel/Room1/Inside: ConstructionInsideView._icons: 1 pictures for 2 "
+                                    "interiors; the room upgrade screen needs one picture per interior"));
+}
+
 TEST_F(HotelRulesTest, RoomZeroLiesInAreaOneAndGrantsNoPurchaseReward) {
     EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Area("Area2", "Area2") + ", " + Room("Room0", "Room0")),
                 ElementsAre(kFile + ": Hotel/Room0: RoomView._config.Area: room 0 is bought from the start "

@@ -313,9 +313,9 @@ void RoomUpdateState::PlayerOnItem(ItemController* item) {
     }
     SetParticle(view, false);
     view.Vibrate();
-    // The player picks the new interior there; the choice grants the upgrade's progress. A room
-    // with no interiors to pick from would leave the player on a screen with no way out: its
-    // progress flies from the room at once.
+    // The room upgrade screen lets the player pick the new interior, and the choice grants the
+    // upgrade's progress. A room with no interiors to pick from would leave the player on a
+    // screen with no way out: its progress flies from the room at once.
     const ConstructionInsideView* inside = view.InsideWalls();
     if (inside != nullptr && !inside->Icons().empty()) {
         _hudManager->ShowAdditional<UI::RoomUpgradeHudMediator>(room);

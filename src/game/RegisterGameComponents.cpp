@@ -13,6 +13,8 @@
 #include "ui/screens/gameplay/GamePlayHudView.h"
 #include "ui/screens/hotels/HotelsHudView.h"
 #include "ui/screens/levelup/LevelUpHudView.h"
+#include "ui/screens/roomupgrade/RoomSlotView.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudView.h"
 #include "ui/screens/splash/SplashScreenHudView.h"
 #include "ui/widgets/TutorialsHudView.h"
 
@@ -31,6 +33,8 @@ void RegisterGameComponents() {
     registry.Register<UI::GamePlayHudView>("GamePlayHudView");
     registry.Register<UI::HotelsHudView>("HotelsHudView");
     registry.Register<UI::LevelUpHudView>("LevelUpHudView");
+    registry.Register<UI::RoomUpgradeHudView>("RoomUpgradeHudView");
+    registry.Register<UI::RoomSlotView>("RoomSlotView");
     registry.Register<Level::LevelView>("LevelView");
     registry.Register<Level::PlayerView>("PlayerView");
     registry.Register<Services::AdsController>("AdsController");

@@ -39,6 +39,7 @@ void GameViewCheck::Run(CheckContext& context, ProblemList& problems) {
                                                                        context.buildSceneCount - 1));
             }
             problems.AddAll(Game::Validation::CheckGameModuleViews(start.label, *gameView));
+            problems.AddAll(Game::Validation::CheckRoomUpgradeScreen(start.label, *gameView));
             return;
         }
     }

@@ -131,6 +131,7 @@ Simulation::Simulation(SimOptions options)
 Simulation::~Simulation() {
     if (_engine) {
         Platform::SceneManager::RemoveLoadFailed(this);
+        Quit();
         // Scenes go first: their destroy hooks may still save.
         _engine.reset();
     }
@@ -293,6 +294,12 @@ bool Simulation::Run(std::ostream* progress) {
 
 double Simulation::Time() const {
     return static_cast<double>(_frame) * _options.frameTime;
+}
+
+void Simulation::Quit() {
+    if (_engine) {
+        _engine->Quit();
+    }
 }
 
 std::optional<std::string> Simulation::FinishSaving() {

@@ -100,6 +100,10 @@ public:
     // The files the dump steps wrote so far, in the order written.
     const std::vector<std::filesystem::path>& WrittenDumps() const { return _written; }
 
+    // The app quits: the game hears it (Platform::Engine::Quit) while its scenes are still live,
+    // once; FinishSaving then writes what it saved. The simulation's end does it too.
+    void Quit();
+
     // Writes what the store still holds unwritten, then answers the warning for the end of the
     // run when any save of the run failed (how many, the last error, whether the changes were
     // written in the end); nothing when every save worked.

@@ -299,6 +299,8 @@ int RunGame(const Arguments& args) {
     if (!args.dump.empty()) {
         Sim::DumpWriter::Write(sim.Dump(), args.dump);
     }
+    // The run's end is the app's: what the game saves when it hears so is flushed below.
+    sim.Quit();
     if (const std::optional<std::string> warning = sim.FinishSaving()) {
         Report("warning: " + *warning);
         return ExitUnexpected;

@@ -1,5 +1,6 @@
 #include "GameHost.h"
 
+#include "CloseGame.h"
 #include "SaveNotice.h"
 #include "Window.h"
 
@@ -355,27 +356,16 @@ int GameHost::Run() {
     engineOptions.dataDir = _options.data;
 
     int status = 0;
-    {
-        Platform::Engine engine(engineOptions);
-        try {
-            Session session(_options, *window, *gui);
-            session.Boot();
-            status = session.Loop();
-        } catch (const std::exception& e) {
-            std::cerr << "hotel: " << e.what() << '\n';
-            status = 1;
-        }
+    auto engine = std::make_unique<Platform::Engine>(engineOptions);
+    try {
+        Session session(_options, *window, *gui);
+        session.Boot();
+        status = session.Loop();
+    } catch (const std::exception& e) {
+        std::cerr << "hotel: " << e.what() << '\n';
+        status = 1;
     }
-    // Whatever the game saved while its scenes went down reaches the disk.
-    if (Platform::KeyValueStore::IsInstalled()) {
-        try {
-            Platform::KeyValueStore::Uninstall().reset();
-        } catch (const std::exception& e) {
-            std::cerr << "hotel: cannot save: " << e.what() << '\n';
-            status = status == 0 ? 1 : status;
-        }
-    }
-    return status;
+    return CloseGame(std::move(engine), status);
 }
 
 } // namespace Hotel

@@ -25,6 +25,7 @@
 #include "ui/notifications/UINotificationModule.h"
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
 #include "ui/screens/levelup/LevelUpHudMediator.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudMediator.h"
 #include "ui/sprites/UISpritesModule.h"
 #include "ui/widgets/TutorialsHudView.h"
 
@@ -147,13 +148,16 @@ void GamePlayState::OnTick() {
 }
 
 void GamePlayState::Dispose() {
+    // Screens of the hotel close while its places and table are still there: an open room
+    // upgrade credits its progress, an open level-up screen its reward.
+    _hudManager->HideAdditional<UI::RoomUpgradeHudMediator>();
+    _hudManager->HideAdditional<UI::LevelUpHudMediator>();
     // Also the end of a play whose Initialize stopped halfway, and safe to run twice.
     if (_gameView->CameraController != nullptr) {
         _gameView->CameraController->SetEnabled(false);
     }
     DisposeLevelModules();
     _hudManager->HideAdditional<UI::GamePlayHudMediator>();
-    _hudManager->HideAdditional<UI::LevelUpHudMediator>();
     if (_gameView->Joystick != nullptr) {
         _gameView->Joystick->SetEnabled(false);
     }

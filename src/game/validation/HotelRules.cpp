@@ -5,6 +5,7 @@
 #include "domain/GameModel.h"
 #include "level/LevelView.h"
 #include "level/area/AreaView.h"
+#include "level/area/ConstructionInsideView.h"
 #include "level/area/HotelWallView.h"
 #include "level/area/ViewCollection.h"
 #include "level/cash/CashModuleView.h"
@@ -36,6 +37,9 @@
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
 #include "ui/screens/levelup/LevelUpHudMediator.h"
 #include "ui/screens/levelup/LevelUpHudView.h"
+#include "ui/screens/roomupgrade/RoomSlotView.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudMediator.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudView.h"
 #include "ui/screens/splash/SplashScreenHudMediator.h"
 #include "ui/sprites/UISpritesModuleView.h"
 
@@ -353,6 +357,15 @@ void CheckRooms(const std::vector<Place>& rooms, Problems& problems) {
         if (!hasSpot) {
             problems.Add(object, "RoomView._items", "no cleaning spot; the room would never need cleaning");
         }
+        // The upgrade screen offers one slot per picture, and a choice shows that interior.
+        if (const Level::ConstructionInsideView* inside = room.InsideWalls();
+            inside != nullptr && !inside->Icons().empty() &&
+            inside->Icons().size() != inside->Meshes().size()) {
+            problems.Add(inside->gameObject(), "ConstructionInsideView._icons",
+                         std::to_string(inside->Icons().size()) + " pictures for " +
+                             std::to_string(inside->Meshes().size()) +
+                             " interiors; the room upgrade screen needs one picture per interior");
+        }
         if (place.number != 0) {
             continue;
         }
@@ -659,6 +672,31 @@ std::vector<std::string> CheckGameView(std::string_view file, const UI::GameView
                                                                 typeid(UI::LevelUpHudMediator)));
     }
     return lines;
+}
+
+std::vector<std::string> CheckRoomUpgradeScreen(std::string_view file, const UI::GameView& gameView) {
+    const auto* view = dynamic_cast<const UI::RoomUpgradeHudView*>(
+        UI::Hud::HudManager::FindView(gameView, typeid(UI::RoomUpgradeHudView)));
+    if (view == nullptr) {
+        return {UI::Hud::HudManager::MissingViewProblem(file, gameView, typeid(UI::RoomUpgradeHudView),
+                                                        typeid(UI::RoomUpgradeHudMediator))};
+    }
+    Problems problems(file);
+    const Platform::GameObject& object = view->gameObject();
+    if (view->SlotTemplate() == nullptr) {
+        problems.Add(object, "RoomUpgradeHudView._slotTemplate",
+                     "no slot template; no interior can be chosen");
+    } else if (view->SlotTemplate()->GetComponent<UI::RoomSlotView>() == nullptr) {
+        problems.Add(object, "RoomUpgradeHudView._slotTemplate",
+                     "the slot template " + view->SlotTemplate()->Path() + " has no RoomSlotView");
+    }
+    if (view->Container() == nullptr) {
+        problems.Add(object, "RoomUpgradeHudView._container", "no container; the slots have nowhere to go");
+    }
+    if (view->LvlText() == nullptr) {
+        problems.Add(object, "RoomUpgradeHudView._lvlText", "no level text");
+    }
+    return problems.Take();
 }
 
 std::vector<std::string> CheckBuildList(int sceneCount) {

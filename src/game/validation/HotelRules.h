@@ -57,6 +57,10 @@ std::string NoLevelViewProblem(std::string_view file, int hotel);
 // view carries the progress icons' view). `file` names the start scene.
 std::vector<std::string> CheckGameView(std::string_view file, const UI::GameView& gameView);
 
+// The room upgrade screen that a room's upgrade opens: its view is listed in Huds, with a slot
+// template that carries a RoomSlotView, the slots' container and the level text.
+std::vector<std::string> CheckRoomUpgradeScreen(std::string_view file, const UI::GameView& gameView);
+
 // The build list of `sceneCount` scenes names the start scene and at least one hotel after it.
 std::vector<std::string> CheckBuildList(int sceneCount);
 

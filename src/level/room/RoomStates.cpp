@@ -13,6 +13,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 #include "ui/camera/CameraController.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudMediator.h"
 #include "ui/views/EntityHudView.h"
 #include "ui/widgets/TutorialsHudView.h"
 
@@ -312,9 +313,15 @@ void RoomUpdateState::PlayerOnItem(ItemController* item) {
     }
     SetParticle(view, false);
     view.Vibrate();
-    // The interior is chosen on the upgrade screen when there is one; the upgrade's progress is
-    // granted here.
-    gameManager.FireAddGameProgress(PlayerPosition(gameManager, *item), model.UpdateProgressReward);
+    // The room upgrade screen lets the player pick the new interior, and the choice grants the
+    // upgrade's progress. A room with no interiors to pick from would leave the player on a
+    // screen with no way out: its progress flies from the room at once.
+    const ConstructionInsideView* inside = view.InsideWalls();
+    if (inside != nullptr && !inside->Icons().empty()) {
+        _hudManager->ShowAdditional<UI::RoomUpgradeHudMediator>(room);
+    } else {
+        gameManager.FireAddGameProgress(view.transform().Position(), model.UpdateProgressReward);
+    }
     PausePlayer(gameManager);
     model.SetChanged();
 }

@@ -10,6 +10,7 @@
 #include "level/entity/PayIn.h"
 #include "level/room/RoomState.h"
 #include "ui/hud/GameView.h"
+#include "ui/hud/HudManager.h"
 
 namespace Game::Level {
 
@@ -74,6 +75,7 @@ protected:
 
     Injection::Inject<GameManager> _gameManager{this};
     Injection::Inject<UI::GameView> _gameView{this};
+    Injection::Inject<UI::Hud::HudManager> _hudManager{this};
     bool _isDisposed = false;
 
 private:

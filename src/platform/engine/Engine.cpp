@@ -35,6 +35,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(
 }
 
 Engine::~Engine() {
+    Quit();
     while (!_scenes.empty()) {
         DestroyScene(*_scenes.back());
     }
@@ -439,6 +440,47 @@ void Engine::Step(double seconds) {
     DeferredDeletion::Flush();
     CompactLists();
     ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
+}
+
+void Engine::Quit() {
+    if (_quit) {
+        return;
+    }
+    _quit = true;
+    // Who is told is fixed before anyone is: a handler that switches objects on or off changes
+    // only whether a later one is still enabled and active when its turn comes.
+    struct Target {
+        Component* component;
+        std::weak_ptr<const void> life;
+    };
+    std::vector<Target> targets;
+    for (const auto& scene : _scenes) {
+        std::vector<GameObject*> stack;
+        for (auto it = scene->_roots.rbegin(); it != scene->_roots.rend(); ++it) {
+            stack.push_back(it->get());
+        }
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->ActiveInHierarchy()) {
+                continue;
+            }
+            for (const auto& component : o->_components) {
+                if (component->Enabled()) {
+                    targets.push_back(Target{component.get(), component->LifeToken()});
+                }
+            }
+            for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) {
+                stack.push_back(it->get());
+            }
+        }
+    }
+    for (const Target& target : targets) {
+        if (!target.life.expired() && target.component->IsActiveAndEnabled()) {
+            Component* c = target.component;
+            Detail::Guarded([c] { c->OnApplicationQuit(); });
+        }
+    }
 }
 
 void Engine::StepFrames(int frames) {

@@ -82,6 +82,14 @@ public:
         return pred();
     }
 
+    // The app quits: every component that is enabled and active in a loaded scene gets its
+    // OnApplicationQuit, scene by scene in load order and in hierarchy order within a scene,
+    // while every scene is still live. Only the first call does anything; the engine makes it
+    // itself when it ends, so a program that never calls it still tells its components. The
+    // programs call it on their quit paths before they flush and close the saved store.
+    void Quit();
+    bool HasQuit() const { return _quit; }
+
     // Scenes, in load order. The first scene made is the active one until another is set.
     Scene& CreateScene(std::string name, int buildIndex);
     void DestroyScene(Scene& scene);
@@ -187,6 +195,7 @@ private:
     HookList _fixedUpdating;
     std::vector<GameObject*> _pendingDestroy;
     Engine* _previous = nullptr;
+    bool _quit = false;
 };
 
 } // namespace Platform

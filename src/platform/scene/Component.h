@@ -41,7 +41,9 @@ constexpr std::uint8_t HookMask();
 //   Start      once, before the component's first Update;
 //   Update / LateUpdate / FixedUpdate  every frame / after the frame / every fixed step;
 //   OnDisable  when it stops being enabled and active;
-//   OnDestroy  when its object is destroyed (at the end of the frame of the Destroy call).
+//   OnDestroy  when its object is destroyed (at the end of the frame of the Destroy call);
+//   OnApplicationQuit  once when the app quits, while it is enabled and active (Engine::Quit),
+//              before any scene goes down.
 // Start and the per-frame hooks run only for classes that override them. The class is known when
 // a component is made through AddComponent<T> or the component registry; one handed over as a
 // bare Component gets every hook called.
@@ -90,6 +92,7 @@ protected:
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class GameObject;

@@ -517,6 +517,38 @@ TEST_F(HotelRulesTest, AShippedHotelAndStartSceneCarryEveryModuleView) {
             "notification module is not made"));
 }
 
+TEST_F(HotelRulesTest, TheRoomUpgradeScreenIsListedWithItsSlotTemplateContainerAndLevelText) {
+    const auto check = [this](const std::string& huds, const std::string& screen) {
+        roots = Platform::SceneFile::Parse(
+            R"({ "objects": [ { "name": "Game", "components": [ { "type": "GameView", "fields": { "Huds": )" +
+                huds + R"( } } ], "children": [ { "name": "RoomUpgrade", "id": "screen", "components": [ )" +
+                screen +
+                R"( ], "children": [ { "name": "Slot", "id": "slot", "components": [ { "type": "Image" } ] },
+                  { "name": "GoodSlot", "id": "good", "components": [ { "type": "RoomSlotView" } ] },
+                  { "name": "Level", "components": [ { "type": "Text", "id": "lvl" } ] } ] } ] } ] })",
+            "scenes/Start.json");
+        return Game::Validation::CheckRoomUpgradeScreen("scenes/Start.json",
+                                                        *roots.front()->GetComponent<Game::UI::GameView>());
+    };
+    EXPECT_THAT(check(R"(["screen"])", R"({ "type": "RoomUpgradeHudView", "fields": { "_slotTemplate": "good",
+                       "_container": "screen", "_lvlText": "lvl" } })"),
+                IsEmpty());
+    EXPECT_THAT(check(R"(["screen"])", R"({ "type": "RoomUpgradeHudView", "fields": { "_slotTemplate": "slot",
+                       "_container": "screen", "_lvlText": "lvl" } })"),
+                ElementsAre("scenes/Start.json: Game/RoomUpgrade: RoomUpgradeHudView._slotTemplate: the slot "
+                            "template Game/RoomUpgrade/Slot has no RoomSlotView"));
+    EXPECT_THAT(
+        check(R"(["screen"])", R"({ "type": "RoomUpgradeHudView", "fields": { "_slotTemplate": null } })"),
+        ElementsAre("scenes/Start.json: Game/RoomUpgrade: RoomUpgradeHudView._slotTemplate: no slot "
+                    "template; no interior can be chosen",
+                    "scenes/Start.json: Game/RoomUpgrade: RoomUpgradeHudView._container: no container; "
+                    "the slots have nowhere to go",
+                    "scenes/Start.json: Game/RoomUpgrade: RoomUpgradeHudView._lvlText: no level text"));
+    EXPECT_THAT(check("[]", R"({ "type": "RoomUpgradeHudView" })"),
+                ElementsAre("scenes/Start.json: Game: GameView.Huds: no RoomUpgradeHudView is listed; "
+                            "RoomUpgradeHudMediator has no view to open"));
+}
+
 TEST_F(HotelRulesTest, AnAreaWithoutItsPayInZoneIsReported) {
     EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Place("Area2", "AreaView", "Area", "Area2")),
                 ElementsAre(kFile + ": Hotel/Area2: AreaView._itemBuyUpdateView: no pay-in zone; the area "
@@ -557,6 +589,27 @@ TEST_F(HotelRulesTest, AToiletBlockNeedsItsZoneAndACustomerPointInEachCabin) {
                                     "block cannot be bought",
                             kFile + ": Hotel/WC1/Other: ItemToiletCabineView._customerPosition: no customer "
                                     "point; a customer has nowhere to stand in the cabin"));
+}
+
+TEST_F(HotelRulesTest, ARoomsInteriorsHaveOnePictureEachForTheUpgradeScreen) {
+    const auto room = [](const std::string& icons) {
+        return std::string(
+                   R"({ "name": "Room1", "components": [ { "type": "RoomView", "fields": { "_type": "Room",
+                   "_config": "Room1", "_itemBuyUpdateView": "r1zone", "_customerPosition": "r1guest",
+                   "_items": ["r1bed"], "_insideWalls": "r1inside" } } ],
+                 "children": [ { "name": "Zone", "id": "r1zone", "components": [ { "type": "ItemView" } ] },
+                   { "name": "Guest", "id": "r1guest" },
+                   { "name": "Bed", "id": "r1bed", "components": [ { "type": "ItemReusableView" } ] },
+                   { "name": "Inside", "id": "r1inside", "components": [ { "type": "ConstructionInsideView",
+                       "fields": { "_meshes": ["r1a", "r1b"], "_icons": )") +
+               icons + R"( } } ],
+                     "children": [ { "name": "A", "id": "r1a" }, { "name": "B", "id": "r1b" } ] } ] })";
+    };
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + room(R"(["Blue", "Green"])")), IsEmpty());
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + room("[]")), IsEmpty()) << "no choice: nothing to show";
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + room(R"(["Blue"])")),
+                ElementsAre(kFile + ": Hotel/Room1/Inside: ConstructionInsideView._icons: 1 pictures for 2 "
+                                    "interiors; the room upgrade screen needs one picture per interior"));
 }
 
 TEST_F(HotelRulesTest, RoomZeroLiesInAreaOneAndGrantsNoPurchaseReward) {

@@ -20,6 +20,8 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
 #include "ui/hud/GameView.h"
+#include "ui/hud/HudManager.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudMediator.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +100,8 @@ inline std::string AreasInARow(int count) {
 }
 
 // A hotel scene of fixture areas with its entity module running in a context of its own: the
-// game manager, the configuration, a game view without camera, a timer and the level view. No
-// player: the pay-in zones are stepped on by raising their PLAYER_ON_ITEM.
+// game manager, the configuration, a game view without camera, a timer, the level view and the
+// screens. No player: the pay-in zones are stepped on by raising their PLAYER_ON_ITEM.
 class AreaFixture : public DomainTest::SavedDataFixture {
 protected:
     AreaFixture() { Game::RegisterGameComponents(); }
@@ -136,7 +138,10 @@ protected:
         manager = std::make_unique<Game::GameManager>(config);
         context = std::make_unique<Injection::Context>();
         context->Install(manager.get(), &config, &gameView, &timer,
-                         root->GetComponent<Game::Level::LevelView>());
+                         root->GetComponent<Game::Level::LevelView>(), &hudManager);
+        injector = std::make_unique<Injection::Injector>(*context);
+        context->Install(injector.get());
+        injector->Inject(hudManager);
         manager->AREA_PURCHASED.Add(::Core::Delegate<void(Game::Level::AreaController*)>::BindLambda(
             this, [this](Game::Level::AreaController* area) {
                 purchased.push_back(area != nullptr ? area->Number() : 0);
@@ -159,6 +164,8 @@ protected:
 
     // Leaves the hotel: the module ends, the scene goes and the frame frees what was retired.
     void Stop() {
+        // As the play state does: the hotel's screens close while its places are there.
+        hudManager.HideAdditional<Game::UI::RoomUpgradeHudMediator>();
         if (module) {
             module->Dispose();
             Platform::DeferDelete(std::move(module));
@@ -169,6 +176,7 @@ protected:
         }
         engine.Step();
         Platform::DeferDelete(std::move(manager));
+        Platform::DeferDelete(std::move(injector));
         Platform::DeferDelete(std::move(context));
         engine.Step();
         purchased.clear();
@@ -227,6 +235,8 @@ protected:
     Platform::GameObject* root = nullptr;
     std::unique_ptr<Game::GameManager> manager;
     std::unique_ptr<Injection::Context> context;
+    std::unique_ptr<Injection::Injector> injector;
+    Game::UI::Hud::HudManager hudManager;
     std::unique_ptr<Game::Level::EntityModule> module;
     std::vector<int> purchased;
     std::vector<Notice> notices;

@@ -4,6 +4,7 @@
 #include "level/area/AreaFixture.h"
 #include "level/room/RoomController.h"
 #include "level/room/RoomStates.h"
+#include "ui/screens/roomupgrade/RoomUpgradeHudView.h"
 
 #include <string>
 
@@ -11,8 +12,9 @@ namespace RoomTest {
 
 // Room n of the fixture hotel, with configuration tests/fixtures/areas/assets/Room<n> and
 // `spots` cleaning spots. Objects: Room<n>/Zone, Hud, Furnished, Mess, Fx, Dark, Guest, Pile,
-// Inside/Look0..1, Site/Fence/Look1..2, Spot<k>/Available/Look0..1, Spot<k>/Used/Look0..1.
-inline std::string RoomText(int n, int spots) {
+// Inside/Look0..1, Site/Fence/Look1..2, Spot<k>/Available/Look0..1, Spot<k>/Used/Look0..1. Its
+// interiors have pictures for the upgrade screen unless `icons` is false.
+inline std::string RoomText(int n, int spots, bool icons = true) {
     const std::string r = "r" + std::to_string(n) + "_";
     std::string items;
     std::string spotObjects;
@@ -60,7 +62,8 @@ inline std::string RoomText(int n, int spots) {
            r + R"(pile", "components": [ { "type": "ItemView", "fields": { "_type": "CashPile" } } ] },
         { "name": "Inside", "id": ")" +
            r + R"(inside", "components": [ { "type": "ConstructionInsideView", "fields": { "_meshes": [")" +
-           r + R"(in0", ")" + r + R"(in1"] } } ],
+           r + R"(in0", ")" + r + R"(in1"], "_icons": )" + (icons ? R"(["Blue", "Green"])" : "[]") +
+           R"( } } ],
           "children": [ { "name": "Look0", "id": ")" +
            r + R"(in0" }, { "name": "Look1", "id": ")" + r + R"(in1", "active": false } ] },
         { "name": "Site", "id": ")" +
@@ -74,8 +77,34 @@ inline std::string DefaultHotel() {
     return AreaTest::AreasInARow(2) + ", " + RoomText(0, 1) + ", " + RoomText(1, 2) + ", " + RoomText(2, 1);
 }
 
+// The room upgrade screen of the fixture's game view: RoomUpgrade/Level, RoomUpgrade/Slots with
+// an inactive SlotTemplate (Icon, Progress and Cash below it) that the screen copies as Slot<i>.
+inline std::string RoomUpgradeScreenText() {
+    return R"({ "objects": [ { "name": "RoomUpgrade", "active": false,
+      "components": [ { "type": "RoomUpgradeHudView",
+        "fields": { "_slotTemplate": "slot", "_lvlText": "lvl", "_container": "slots" } } ],
+      "children": [
+        { "name": "Level", "components": [ { "type": "Text", "id": "lvl" } ] },
+        { "name": "Slots", "id": "slots", "children": [
+          { "name": "SlotTemplate", "id": "slot", "active": false,
+            "components": [ { "type": "Button", "id": "button" },
+              { "type": "RoomSlotView", "fields": { "_button": "button", "_icon": "icon",
+                "_progressRewardText": "progress", "_cashRewardText": "cash" } } ],
+            "children": [
+              { "name": "Icon", "components": [ { "type": "Image", "id": "icon" } ] },
+              { "name": "Progress", "components": [ { "type": "Text", "id": "progress" } ] },
+              { "name": "Cash", "components": [ { "type": "Text", "id": "cash" } ] } ] } ] } ] } ] })";
+}
+
 class RoomFixture : public AreaTest::AreaFixture {
 protected:
+    RoomFixture() {
+        auto roots = Platform::SceneFile::Parse(RoomUpgradeScreenText(), "screens.json");
+        screen = roots.front().get();
+        engine.ActiveScene().AddRoots(std::move(roots));
+        gameView.Huds = {screen->GetComponent<Game::UI::RoomUpgradeHudView>()};
+    }
+
     Game::Level::RoomController& Room(int number) const {
         for (Game::Level::RoomController* room : manager->Rooms) {
             if (room->View().Config().Number == number) {
@@ -118,6 +147,7 @@ protected:
     }
 
     std::vector<int> progressAdded;
+    Platform::GameObject* screen = nullptr;
 };
 
 } // namespace RoomTest

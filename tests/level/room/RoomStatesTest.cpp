@@ -209,6 +209,22 @@ TEST_F(RoomStatesTest, FinishedEventsOfOtherSpotsAreIgnored) {
     EXPECT_EQ(RoomState(0), "RoomUsedState");
 }
 
+// A completed upgrade opens the room upgrade screen, whose choice grants the progress; a room
+// with no interiors to choose from grants it at once, from the room, and holds nobody on a screen.
+TEST_F(RoomStatesTest, ACompletedUpgradeOpensTheUpgradeScreenUnlessThereIsNoInteriorToChoose) {
+    for (const bool icons : {true, false}) {
+        Store().SetInt("LvlHotel1Room0", 0);
+        Start(AreaTest::AreasInARow(1) + ", " + RoomText(0, 1, icons));
+        CountProgress();
+        Upgrade(0);
+        ASSERT_EQ(Room(0).Model().Lvl, 1);
+        EXPECT_EQ(hudManager.AdditionalHuds().size(), icons ? 1u : 0u) << icons;
+        EXPECT_EQ(screen->ActiveSelf(), icons);
+        EXPECT_EQ(progressAdded, icons ? std::vector<int>{} : std::vector<int>{1}) << icons;
+        progressAdded.clear();
+    }
+}
+
 TEST_F(RoomStatesTest, ARoomUpgradedWhileUsedKeepsItsRemainingCleaning) {
     Store().SetInt("IsUsedHotel1Room0", 1);
     Start(DefaultHotel());

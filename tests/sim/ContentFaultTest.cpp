@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
               R"("Huds": [ "splash",)",
               "scenes/Start.json: Game: GameView.Huds: no GamePlayHudView is listed; GamePlayHudMediator "
               "has no view to open"},
-        Fault{"LevelUpScreenNotInHuds", "scenes/Start.json", R"("gameplay", "levelUp" ])", R"("gameplay" ])",
+        Fault{"LevelUpScreenNotInHuds", "scenes/Start.json", R"("gameplay", "levelUp", )", R"("gameplay", )",
               "scenes/Start.json: Game: GameView.Huds: no LevelUpHudView is listed; LevelUpHudMediator "
               "has no view to open"},
         Fault{"NoHotelScene", "build.json", R"(, "scenes/Hotel1.json", "scenes/Hotel2.json")", "",

@@ -153,7 +153,8 @@ TEST_F(RoomUpgradeScreen, TheChoiceSavesTheInteriorFliesTheRewardFromTheRoomAndR
     EXPECT_EQ(flights[0].position, Room().View().transform().Position());
     EXPECT_EQ(flights[0].progress, Room().Model().UpdateProgressReward);
     EXPECT_EQ(Int("HotelProgress1"), 5) << "the points count as the icons land, not here";
-    EXPECT_TRUE(GameView().Joystick->Enabled());
+    EXPECT_FALSE(GameView().Joystick->Enabled())
+        << "given back by the choice, held again while the icon flies";
     EXPECT_EQ(GameView().CameraController->Target(), &PlayState()->Player()->View().transform());
     EXPECT_FALSE(View().IsActive());
     EXPECT_EQ(OpenScreens(), 0) << "a closed screen leaves the list of screens";

@@ -20,14 +20,14 @@ namespace fs = std::filesystem;
 TEST(RoomUpgradeProgram, ARunEndingWithTheScreenOpenSavesItsProgressOnce) {
     struct Case {
         const char* name;
-        int progress; // saved before the run; hotel 1 completes level 1 at 11
+        int progress; // saved before the run; hotel 1 completes level 1 at 18
         int progressAfter;
         int lvlAfter;
         int cashAfter; // 1000 less the upgrade's 60, and area 1's 300 when level 1 completes
     };
     const Case cases[] = {
         {"within level 1", 5, 6, 1, 940},
-        {"completing level 1", 10, 11, 2, 1240},
+        {"completing level 1", 17, 18, 2, 1240},
     };
     for (const Case& c : cases) {
         SimTest::TempDir dir;

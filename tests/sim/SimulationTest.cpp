@@ -189,7 +189,7 @@ TEST_F(ScriptedInput, AStickEngagesTheJoystickThenMovesItByTheStickTimesTheRadiu
     const auto* joystick = panel.GetComponent<Game::UI::Joystick>();
     ASSERT_NE(joystick, nullptr);
     while (sim.Frame() < 30) {
-        sim.Step();
+        ASSERT_TRUE(sim.Step()) << "the content failed";
     }
     EXPECT_TRUE(joystick->IsTouched);
     EXPECT_FLOAT_EQ(joystick->Horizontal, 0.5f);

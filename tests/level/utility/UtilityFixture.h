@@ -107,14 +107,23 @@ protected:
             Store().SetInt("IsPurchasedHotel1Area1", 1);
             SaveProgress(std::max(2, Store().GetInt("HotelProgress1", 0)));
         }
-        Start(AreaTest::AreasInARow(2) + ", " + RoomTest::RoomText(0, 1) + ", " + ToiletTest::ToiletText(1) +
-                  ", " + utility +
+        // The cabins need toilet paper.
+        std::string toilet = ToiletTest::ToiletText(1);
+        int k = 0;
+        for (std::size_t at = 0;
+             (at = toilet.find(R"("_type": "DropInventory",)", at)) != std::string::npos;) {
+            at = toilet.find(',', at);
+            toilet.insert(at + 1, R"( "_targetInventory": "ToiletPaper", "_aimTransform": "t1_c)" +
+                                      std::to_string(k++) + R"(seat",)");
+        }
+        Start(AreaTest::AreasInARow(2) + ", " + RoomTest::RoomText(0, 1) + ", " + toilet + ", " + utility +
                   R"(, { "name": "Remove", "id": "remove", "transform": { "position": [5, 0, -20] } })",
               R"({ "type": "LevelView", "fields": { "_unitRemovePoint": "remove" } },
                  { "type": "ToiletModuleView" },
                  { "type": "UtilityModuleView", "fields": { "ToiletPaperPool": "pool" } })");
+        Platform::GameObject& player = root->AddChild(std::make_unique<Platform::GameObject>("Player"));
         playerController = std::make_unique<Game::Level::PlayerController>(
-            playerObject.AddComponent<Game::Level::PlayerView>(), *context);
+            player.AddComponent<Game::Level::PlayerView>(), *context);
         manager->Player = playerController.get();
         toilets =
             std::make_unique<Game::Level::ToiletModule>(*root->GetComponent<Game::Level::ToiletModuleView>());
@@ -139,6 +148,11 @@ protected:
             Platform::DeferDelete(std::move(utilityModule));
         }
         loaders.clear();
+        if (playerController) {
+            playerController->Dispose();
+            manager->Player = nullptr;
+            Platform::DeferDelete(std::move(playerController));
+        }
     }
 
     Game::Level::UtilityModule& Module() const { return *utilityModule; }

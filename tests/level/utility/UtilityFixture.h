@@ -8,6 +8,7 @@
 #include "level/utility/UtilityController.h"
 #include "level/utility/UtilityModule.h"
 #include "level/utility/UtilityStates.h"
+#include "ui/camera/CameraController.h"
 
 #include <memory>
 #include <string>
@@ -93,6 +94,8 @@ protected:
         ToiletFixture::SetUp();
         config.UtilityItemRadius = 0.75f;
         config.PlayerInventoriesMax = 3;
+        // The player's nearby-entity check turns the camera.
+        gameView.CameraController = &cameraObject.AddComponent<Game::UI::CameraController>();
     }
     void TearDown() override {
         StopUtility();
@@ -191,6 +194,7 @@ protected:
     // Lands every roll in flight.
     void LandAll() { Frames(20); }
 
+    Platform::GameObject cameraObject{"Camera"};
     std::unique_ptr<Game::Level::UtilityModule> utilityModule;
     std::vector<FakeLoader*> loaders;
 };

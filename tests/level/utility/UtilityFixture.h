@@ -25,7 +25,7 @@ public:
     Game::Domain::InventoryType TargetInventory() const override {
         return Game::Domain::InventoryType::ToiletPaper;
     }
-    int Area() const override { return -1; }
+    int Area() const override { return area; }
     void InitializeStaff() override {
         if (_bought) {
             FireStaffPurchased();
@@ -51,6 +51,7 @@ public:
 
     std::vector<std::string> orders;
     glm::vec3 target{0.0f};
+    int area = -1;
     mutable Platform::GameObject _holder{"Holder"};
 
 private:
@@ -193,6 +194,12 @@ protected:
     }
     // Lands every roll in flight.
     void LandAll() { Frames(20); }
+    // The cabin's last visit on its paper: a guest leaves it and it runs out.
+    void UseUp(int k) {
+        Game::Level::ItemToiletController& cabin = Cabin(1, k);
+        cabin.VisitsCount = cabin.VisitsCountMax - 1;
+        cabin.FireUnitLeftToiletCabine();
+    }
 
     Platform::GameObject cameraObject{"Camera"};
     std::unique_ptr<Game::Level::UtilityModule> utilityModule;

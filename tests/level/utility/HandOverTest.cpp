@@ -1,6 +1,7 @@
 // The player's rolls: handed out at the supply room's pick-up spot, taken back at its drop-off
 // spot, thrown to a cabin out of paper, carried on the player's stack and restored at start.
 
+#include "level/player/PlayerPauseState.h"
 #include "level/utility/UtilityFixture.h"
 #include "platform/log/Log.h"
 
@@ -32,10 +33,14 @@ TEST_F(HandOver, AStopAtThePickUpGivesOneRollThatCountsWhenItLandsUpToTheMaximum
     ASSERT_EQ(Module().Inventories().size(), 3u) << "a roll is made at the supply room";
     EXPECT_EQ(Landed(), 2u);
     EXPECT_EQ(Carried().size(), 2u) << "not counted while it flies";
-    Frames(18);
+    const Platform::Transform& body = *Module().Inventories().back()->View().transform().Find("Body");
+    Frames(10);
+    EXPECT_GT(body.LocalPosition().y, 0.2f) << "it rises in an arc";
+    Frames(8);
     EXPECT_EQ(Landed(), 2u);
     Frames(1);
     ASSERT_EQ(Landed(), 3u);
+    EXPECT_EQ(body.LocalPosition().y, 0.0f) << "and lands on the stack";
     EXPECT_EQ(Carried(), (std::vector<InventoryType>{Paper, Paper, Paper}));
     EXPECT_EQ(StoredModel(), R"({"Cash":0,"Hotel":1,"InventoryTypes":[1,1,1]})");
     Frames(2);
@@ -139,19 +144,24 @@ TEST_F(HandOver, SavedKindsWithoutASupplyAreDroppedWithOneWarningEach) {
     EXPECT_EQ(StoredModel(), R"({"Cash":0,"Hotel":1,"InventoryTypes":[1]})");
 }
 
-TEST_F(HandOver, TheSupplyRoomHandsOutNothingUntilItIsThere) {
-    StartHotel(0, false);
+TEST_F(HandOver, TheSupplyRoomHandsOutNothingUntilItsAreaIsBoughtAndTheProgressReached) {
+    SaveProgress(2);
+    SaveLvl(2); // area 2 is for sale from hotel level 2
+    StartHotel(0, false, UtilityTest::UtilityText(false, "[-6, 0, 0]", "Utility2"));
     EXPECT_NE(dynamic_cast<Game::Level::UtilityHiddenState*>(Module().Utility()->CurrentState()), nullptr);
     EXPECT_FALSE(Active("Hotel1Utility0/Room"));
+    manager->FireProgressChanged(2);
+    EXPECT_NE(dynamic_cast<Game::Level::UtilityHiddenState*>(Module().Utility()->CurrentState()), nullptr)
+        << "its area is not bought yet";
     StopAtPickup();
     Frames(20);
     EXPECT_TRUE(Carried().empty());
 
-    Store().SetInt("IsPurchasedHotel1Area1", 1);
-    SaveProgress(2);
-    manager->FireProgressChanged(2);
+    AreaTest::AreaFixture::Buy(2); // its area, paid on its zone
     EXPECT_NE(dynamic_cast<Game::Level::UtilityPurchasedState*>(Module().Utility()->CurrentState()), nullptr);
     EXPECT_TRUE(Active("Hotel1Utility0/Room"));
+    EXPECT_NE(dynamic_cast<Game::Level::PlayerPauseState*>(playerController->CurrentState()), nullptr)
+        << "held still while the camera shows it";
     StopAtPickup();
     Frames(20);
     EXPECT_EQ(Carried().size(), 1u);

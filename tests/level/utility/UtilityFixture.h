@@ -59,13 +59,15 @@ private:
 };
 
 // The supply room at (-10, 0, 0): its pick-up spot there (aim 1 up and 2 behind), its drop-off
-// spot 4 to the right; `dropoffFirst` lists the drop-off spot first.
-inline std::string UtilityText(bool dropoffFirst = false, const std::string& dropoffAt = "[-6, 0, 0]") {
+// spot 4 to the right; `dropoffFirst` lists the drop-off spot first. Its record `config` puts it in
+// area 1 (Utility) or 2 (Utility2), from progress 2 on.
+inline std::string UtilityText(bool dropoffFirst = false, const std::string& dropoffAt = "[-6, 0, 0]",
+                               const std::string& config = "Utility") {
     const std::string items = dropoffFirst ? R"(["dropoff", "pickup"])" : R"(["pickup", "dropoff"])";
     return R"({ "name": "Supply", "components": [ { "type": "UtilityView", "fields": { "_type": "Utility",
         "_items": )" +
-           items +
-           R"(, "_config": "Utility", "_meshesHolder": "uroom", "_wallsHiddenStateHolder": "usite" } } ],
+           items + R"(, "_config": ")" + config +
+           R"(", "_meshesHolder": "uroom", "_wallsHiddenStateHolder": "usite" } } ],
       "children": [
         { "name": "Room", "id": "uroom" },
         { "name": "Site", "id": "usite" },
@@ -81,7 +83,8 @@ inline std::string UtilityText(bool dropoffFirst = false, const std::string& dro
       { "name": "Rolls", "id": "rolls", "components": [ { "type": "ComponentPoolFactory", "id": "pool",
           "fields": { "_template": "rolltemplate", "_content": "rolls" } } ] },
       { "name": "RollTemplate", "id": "rolltemplate", "active": false,
-        "components": [ { "type": "InventoryView" } ] },
+        "components": [ { "type": "InventoryView", "fields": { "_body": "rollbody" } } ],
+        "children": [ { "name": "Body", "id": "rollbody" } ] },
       { "name": "Loader1", "components": [ { "type": "LoaderView" } ] },
       { "name": "Loader2", "components": [ { "type": "LoaderView" } ] })";
 }

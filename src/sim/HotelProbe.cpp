@@ -14,6 +14,7 @@
 #include "level/player/PlayerView.h"
 #include "level/reception/ReceptionModule.h"
 #include "level/room/RoomController.h"
+#include "level/utility/UtilityModule.h"
 #include "platform/engine/Engine.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
@@ -198,6 +199,39 @@ std::optional<Json> HotelProbe::Hotel() const {
     return hotel;
 }
 
+namespace {
+
+std::string KindName(Game::Domain::InventoryType type) {
+    const int value = static_cast<int>(type);
+    for (const Platform::EnumEntry& entry : Platform::EnumTraits<Game::Domain::InventoryType>::Entries) {
+        if (entry.value == value) {
+            return std::string(entry.name);
+        }
+    }
+    return std::to_string(value);
+}
+
+// The kinds of the rolls on the player's stack, bottom first; the saved ones in a hotel that
+// shows no rolls.
+Json Stack(const Game::States::GamePlayState& play) {
+    Json stack = Json::array();
+    for (const auto& module : play.LevelModules()) {
+        if (const auto* utility = dynamic_cast<const Game::Level::UtilityModule*>(module.get());
+            utility != nullptr && utility->Utility() != nullptr) {
+            for (const Game::Level::InventoryController* roll : utility->PlayerInventories()) {
+                stack.push_back(KindName(roll->Type()));
+            }
+            return stack;
+        }
+    }
+    for (const Game::Domain::InventoryType type : play.Manager()->Model.InventoryTypes) {
+        stack.push_back(KindName(type));
+    }
+    return stack;
+}
+
+} // namespace
+
 std::optional<Json> HotelProbe::Player() const {
     const auto* play = Play();
     if (play == nullptr || play->Player() == nullptr) {
@@ -212,6 +246,7 @@ std::optional<Json> HotelProbe::Player() const {
     dump["yaw"] = transform.EulerAngles().y;
     dump["carried"] = play->Manager()->Model.InventoryTypes.size();
     dump["trail"] = Trail(player.View(), *play->Manager());
+    dump["stack"] = Stack(*play);
     return dump;
 }
 

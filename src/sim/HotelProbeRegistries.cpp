@@ -14,6 +14,7 @@
 #include "level/reception/ReceptionController.h"
 #include "level/room/RoomController.h"
 #include "level/toilet/ToiletController.h"
+#include "level/utility/UtilityController.h"
 
 #include <algorithm>
 
@@ -112,6 +113,7 @@ std::vector<Listed> ListEntities(const Game::GameManager& manager) {
     for (const Game::Level::ToiletController* toilet : manager.Toilets) {
         Add(toilet, seen, listed);
     }
+    Add(manager.Utility, seen, listed);
     return listed;
 }
 

@@ -143,7 +143,7 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
     EXPECT_EQ(early["player"],
               Json::parse(
                   R"({"state": "PlayerIdleState", "position": [0.0, 0.0, 0.0], "yaw": 180.0, "carried": 0,
-                 "trail": {"active": false, "target": null}})"));
+                 "trail": {"active": false, "target": null}, "stack": []})"));
     EXPECT_EQ(early["camera"], Json::parse(R"({"position": [0.0, 0.0, 0.0], "sign": 0, "zoomedIn": false})"));
     // Nothing registers places or spots yet: the sections are there, empty.
     EXPECT_EQ(early["entities"], Json::array());
@@ -650,7 +650,7 @@ TEST(HotelProbe, FollowsTheLiveModelAndThePlayerDuringPlay) {
     EXPECT_EQ(dump["player"],
               Json::parse(
                   R"({"state": "PlayerIdleState", "position": [1.0, 0.0, 2.1235], "yaw": 90.0, "carried": 1,
-                 "trail": {"active": false, "target": null}})"));
+                 "trail": {"active": false, "target": null}, "stack": ["ToiletPaper"]})"));
     EXPECT_EQ(dump["hotel"]["progress"], 4);
     EXPECT_EQ(sim.ProgressLine(), "frame 10  time 0.2 s  state GamePlayState  cash 321");
 }

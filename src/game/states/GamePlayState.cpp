@@ -12,6 +12,7 @@
 #include "level/player/PlayerView.h"
 #include "level/reception/ReceptionModule.h"
 #include "level/toilet/ToiletModule.h"
+#include "level/utility/UtilityModule.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/memory/DeferredDeletion.h"
@@ -120,6 +121,7 @@ void GamePlayState::InitLevelModules() {
     AddModule<Level::ReceptionModule, Level::ReceptionModuleView>(*_levelView);
     AddModule<Level::EntityModule, Level::EntityModuleView>(*_levelView);
     AddModule<Level::ToiletModule, Level::ToiletModuleView>(*_levelView);
+    AddModule<Level::UtilityModule, Level::UtilityModuleView>(*_levelView);
     AddModule<Level::CashModule, Level::CashModuleView>(*_gameView);
     AddModule<UI::UISpritesModule, UI::UISpritesModuleView>(*_gameView);
     AddModule<UI::UINotificationModule, UI::UINotificationModuleView>(*_gameView);

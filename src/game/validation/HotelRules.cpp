@@ -1,6 +1,7 @@
 #include "game/validation/HotelRules.h"
 
 #include "config/GameConfig.h"
+#include "core/TypeName.h"
 #include "domain/EntityType.h"
 #include "domain/GameModel.h"
 #include "level/LevelView.h"
@@ -13,11 +14,14 @@
 #include "level/creation/CreationView.h"
 #include "level/elevator/ElevatorView.h"
 #include "level/entity/EntityModuleView.h"
+#include "level/item/ItemUtilityView.h"
+#include "level/item/ItemView.h"
 #include "level/loader/LoaderView.h"
 #include "level/player/PlayerView.h"
 #include "level/reception/ReceptionModuleView.h"
 #include "level/reception/ReceptionView.h"
 #include "level/room/RoomView.h"
+#include "level/toilet/ItemToiletCabineView.h"
 #include "level/toilet/ToiletModuleView.h"
 #include "level/toilet/ToiletView.h"
 #include "level/unit/UnitView.h"
@@ -532,6 +536,55 @@ void CheckLevelsHaveAreas(const Level::LevelView& levelView, const std::vector<P
     }
 }
 
+std::string KindName(Domain::InventoryType type) {
+    const int value = static_cast<int>(type);
+    for (const Platform::EnumEntry& entry : Platform::EnumTraits<Domain::InventoryType>::Entries) {
+        if (entry.value == value) {
+            return std::string(entry.name);
+        }
+    }
+    return std::to_string(value);
+}
+
+// The supply room keeps its spots by the kind of item they deal in: one spot per kind.
+void CheckUtility(const std::vector<Place>& utilities, Problems& problems) {
+    if (utilities.empty()) {
+        return;
+    }
+    const auto& utility = static_cast<const Level::UtilityView&>(*utilities.front().view);
+    std::map<Domain::InventoryType, const Level::ItemUtilityView*> spots;
+    const std::vector<Level::ItemUtilityView*>& items = utility.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Level::ItemUtilityView* spot = items[i];
+        if (spot == nullptr) {
+            continue;
+        }
+        if (const auto [first, added] = spots.emplace(spot->Inventory(), spot); !added) {
+            problems.Add(utility.gameObject(), "UtilityView._items[" + std::to_string(i) + "]",
+                         "a second spot for " + KindName(spot->Inventory()) + " (the first is " +
+                             first->second->gameObject().Path() + "); the supply room has one spot per kind");
+        }
+    }
+}
+
+// A DropInventory spot is a cabin out of paper: the carriers of paper take every such spot on
+// offer for a cabin, so no other spot may be of that kind. The supply room's own drop-off spot is
+// never offered.
+void CheckDropInventorySpots(const Platform::GameObject& root, Problems& problems) {
+    std::vector<Level::ItemView*> views;
+    root.GetComponentsInChildren(views, true);
+    for (const Level::ItemView* view : views) {
+        if (view->Type() != Level::ItemType::DropInventory ||
+            dynamic_cast<const Level::ItemToiletCabineView*>(view) != nullptr ||
+            dynamic_cast<const Level::ItemUtilityView*>(view) != nullptr) {
+            continue;
+        }
+        const std::string_view name = ::Core::ShortTypeName(typeid(*view));
+        problems.Add(view->gameObject(), std::string(name.empty() ? "ItemView" : name) + "._type",
+                     "DropInventory is the kind of a toilet cabin that needs paper; this spot is no cabin");
+    }
+}
+
 struct ModuleView {
     std::string_view type;
     std::string_view module;
@@ -631,6 +684,8 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
         CheckReception(*module, levelView, receptions, problems);
     }
     CheckSeparatingWalls(areas, areaNumbers, problems);
+    CheckUtility(utilities, problems);
+    CheckDropInventorySpots(*root, problems);
     if (hasEntityModule) {
         CheckLevelsHaveAreas(levelView, areas, problems);
     }

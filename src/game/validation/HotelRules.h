@@ -44,6 +44,8 @@ enum class SavedLevels {
 // - every area has its pay-in zone, and every separating wall of an area names another area of the hotel, at
 // most once per area;
 // - with an entity module, every level below the last (MaxLevels) is the TargetLvl of an area.
+// - the utility has one spot per kind of item, and every DropInventory spot of the hotel is a
+//   toilet cabin (or the utility's own drop-off spot).
 // `file` names the scene in messages; `hotel` is its build index.
 std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Level::LevelView& levelView,
                                     SavedLevels levels);

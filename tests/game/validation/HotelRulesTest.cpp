@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -639,6 +640,46 @@ TEST_F(HotelRulesTest, TheReceptionNeedsItsZoneItsLineItsCustomersAndItsReceptio
                     "UnitView)",
             kFile + ": Hotel: ReceptionModuleView.Receptionist: not a pool of characters (a template with a "
                     "UnitView), but a level hires receptionists"));
+}
+
+} // namespace
+
+namespace {
+
+// The supply room with the spots given as [object, type, kind] in its list, and a plain spot
+// elsewhere in the hotel of the given type.
+std::string SupplyWithSpots(const std::vector<std::array<std::string, 3>>& spots) {
+    std::string items;
+    std::string children;
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const auto& [name, type, kind] = spots[i];
+        items += std::string(i == 0 ? "" : ", ") + "\"" + name + "\"";
+        children += std::string(i == 0 ? "" : ", ") + R"({ "name": ")" + name + R"(", "id": ")" + name +
+                    R"(", "components": [ { "type": "ItemUtilityView", "fields": { "_type": ")" + type +
+                    R"(", "_inventory": ")" + kind + R"(" } } ] })";
+    }
+    return R"({ "name": "Supply", "components": [ { "type": "UtilityView", "fields": { "_type": "Utility",
+        "_config": "Utility", "_items": [)" +
+           items + R"(] } } ], "children": [ )" + children + " ] }";
+}
+
+TEST_F(HotelRulesTest, TheSupplyRoomHasOneSpotPerKindAndOnlyCabinsAreDropInventorySpots) {
+    const std::string areas = Area("Area1", "Area1") + ", " + Area("Area2", "Area2") + ", ";
+    EXPECT_THAT(Check(areas + SupplyWithSpots({{"Pickup", "GetInventory", "ToiletPaper"},
+                                               {"Dropoff", "DropInventory", "None"}})),
+                IsEmpty());
+    EXPECT_THAT(
+        Check(areas + SupplyWithSpots({{"Pickup", "GetInventory", "ToiletPaper"},
+                                       {"Dropoff", "DropInventory", "ToiletPaper"}})),
+        ElementsAre(std::string(kFile) +
+                    ": Hotel/Supply: UtilityView._items[1]: a second spot for ToiletPaper (the first is "
+                    "Hotel/Supply/Pickup); the supply room has one spot per kind"));
+    EXPECT_THAT(
+        Check(
+            areas +
+            R"({ "name": "Odd", "components": [ { "type": "ItemView", "fields": { "_type": "DropInventory" } } ] })"),
+        ElementsAre(std::string(kFile) + ": Hotel/Odd: ItemView._type: DropInventory is the kind of a toilet "
+                                         "cabin that needs paper; this spot is no cabin"));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "level/player/PlayerController.h"
 #include "level/reception/ReceptionModule.h"
 #include "level/toilet/ToiletModule.h"
+#include "level/utility/UtilityModule.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -212,13 +213,14 @@ TEST_F(AreasEndToEnd, TheGuideTrailLeadsToANewZoneWhileTheHotelIsYoung) {
 TEST_F(AreasEndToEnd, ThePlayStateMakesTheModulesWhoseViewsTheScenesCarryInTheirOrder) {
     BootIntoPlay();
     const auto& modules = Play()->LevelModules();
-    ASSERT_EQ(modules.size(), 6u) << "only these six modules exist so far";
+    ASSERT_EQ(modules.size(), 7u);
     EXPECT_NE(dynamic_cast<const Game::Level::ReceptionModule*>(modules[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<const Game::Level::EntityModule*>(modules[1].get()), nullptr);
     EXPECT_NE(dynamic_cast<const Game::Level::ToiletModule*>(modules[2].get()), nullptr);
-    EXPECT_NE(dynamic_cast<const Game::Level::CashModule*>(modules[3].get()), nullptr);
-    EXPECT_NE(dynamic_cast<const Game::UI::UISpritesModule*>(modules[4].get()), nullptr);
-    EXPECT_NE(dynamic_cast<const Game::UI::UINotificationModule*>(modules[5].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::Level::UtilityModule*>(modules[3].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::Level::CashModule*>(modules[4].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::UI::UISpritesModule*>(modules[5].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const Game::UI::UINotificationModule*>(modules[6].get()), nullptr);
 }
 
 TEST(LevelModules, AHotelWithoutModuleViewsRunsWithoutModules) {

@@ -8,6 +8,7 @@
 #include "level/room/RoomFixture.h"
 #include "platform/memory/DeferredDeletion.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavigationSystem.h"
 
 #include <memory>
 #include <string>
@@ -47,9 +48,17 @@ protected:
         RoomFixture::TearDown();
     }
 
-    void StartHotel() {
+    // With `floor`, a walkable floor of 10 x 10 around home (x and z in [-5, 5] and [-1, 9]) is
+    // made into the navigation mesh, so that the loader's agent walks.
+    void StartHotel(bool floor = false) {
         StopLoader();
-        Start(AreaTest::AreasInARow(2) + ", " + LoaderText());
+        Start(AreaTest::AreasInARow(2) + ", " + LoaderText() +
+              (floor ? R"(, { "name": "Floor", "transform": { "position": [0, -0.1, 4] },
+                  "components": [ { "type": "Shape", "fields": { "Size": [10, 0.2, 10], "Walkable": true } } ] })"
+                     : ""));
+        if (floor) {
+            ASSERT_TRUE(Platform::Navigation::Rebuild());
+        }
         auto& view = *root->Find("Loader1")->GetComponent<Game::Level::LoaderView>();
         loader = std::make_unique<Game::Level::LoaderController>(view, *context);
         manager->Loaders.push_back(loader.get());

@@ -4,6 +4,7 @@
 
 #include "level/loader/LoaderFixture.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -193,6 +194,39 @@ TEST_F(Loaders, AnUpgradeOnTheWayShowsFromTheNextWalk) {
     EXPECT_EQ(dynamic_cast<const Game::Level::LoaderWalkState&>(*loader->CurrentState()).EndPosition(),
               glm::vec3(0.0f, 0.0f, 6.0f))
         << "home is where the character stood when the loader was built";
+}
+
+TEST_F(Loaders, OnTheFloorTheLoaderWalksAtTheSpeedOfItsLevelAndArrives) {
+    SaveAreaBought(2);
+    SaveBought();
+    SaveProgress(8);
+    StartHotel(true);
+    const glm::vec3 home = loader->InitialPosition();
+    const glm::vec3 cabin(0.0f, 0.0f, 2.0f);
+    loader->WalkToItem(cabin);
+    Tick(1.0 / 60.0, 60);
+    EXPECT_NEAR(glm::distance(Unit().Position(), home), 2.0f, 0.1f) << "a second at speed 2";
+    manager->Model.Cash = 1000;
+    for (int step = 0; step < 6; ++step) {
+        StepOnZone();
+    }
+    ASSERT_EQ(loader->Model().Lvl, 1);
+    for (int frame = 0; frame < 120 && arrivedToItem == 0; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(arrivedToItem, 1);
+    EXPECT_LE(glm::distance(Unit().Position(), cabin), 0.05f);
+
+    loader->WalkHome();
+    Tick(1.0 / 60.0, 30);
+    EXPECT_NEAR(glm::distance(Unit().Position(), cabin), 1.5f, 0.1f) << "half a second at speed 3";
+    for (int frame = 0; frame < 120 && arrivedHome == 0; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(arrivedHome, 1);
+    loader->Idle();
+    EXPECT_FALSE(Agent().Enabled());
+    EXPECT_LE(glm::distance(Unit().Position(), home), 0.05f);
 }
 
 struct ArrivalCase {

@@ -201,10 +201,14 @@ void LoaderWalkState::Initialize() {
     LoaderUnitView& unit = loader.UnitView();
     unit.Walk(loader.Inventories);
     SetAgentEnabled(unit, true);
+    _reachPosition = _endPosition;
     if (Platform::NavMeshAgent* agent = unit.NavMeshAgent()) {
         // The speed of the level at the start of the walk; an upgrade on the way shows next walk.
         agent->Speed = loader.Model().Speed;
-        agent->SetDestination(_endPosition);
+        if (agent->SetDestination(_endPosition) &&
+            glm::distance(agent->Destination(), _endPosition) <= SnapDistance) {
+            _reachPosition = agent->Destination();
+        }
     }
     _timer->TICK.Add(::Core::Delegate<void()>::Bind<&LoaderWalkState::OnTick>(this));
 }
@@ -218,7 +222,7 @@ void LoaderWalkState::OnTick() {
     if (_isDisposed) {
         return;
     }
-    if (glm::distance(_loader->UnitView().Position(), _endPosition) <= ReachDistance) {
+    if (glm::distance(_loader->UnitView().Position(), _reachPosition) <= ReachDistance) {
         OnReachDistance();
     }
 }

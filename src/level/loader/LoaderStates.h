@@ -73,16 +73,22 @@ public:
 
 // Walking to a point at the model's speed of the moment the walk starts. Every tick that finds
 // the character within ReachDistance of the point runs OnReachDistance, until the state changes.
+// A point just off the walkable floor (a spot drawn against a wall, say) is reached where the
+// agent's path ends, on the floor nearest to it, when that is at most SnapDistance away: the
+// agent can never stand on the point itself, and the loader would walk for ever.
 class LoaderWalkState : public LoaderUpdateState {
 public:
     static constexpr float ReachDistance = 0.05f;
+    static constexpr float SnapDistance = 0.5f;
 
     explicit LoaderWalkState(const glm::vec3& endPosition) : _endPosition(endPosition) {}
 
     void Initialize() override;
     void Dispose() override;
 
+    // The point asked for, and the point whose reach ends the walk.
     const glm::vec3& EndPosition() const { return _endPosition; }
+    const glm::vec3& ReachPosition() const { return _reachPosition; }
 
 protected:
     virtual void OnReachDistance() = 0;
@@ -91,6 +97,8 @@ protected:
 
 private:
     void OnTick();
+
+    glm::vec3 _reachPosition{0.0f};
 };
 
 // Walking to a cabin; there it reports ON_ARRIVED_TO_ITEM.

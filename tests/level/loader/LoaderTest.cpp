@@ -229,6 +229,29 @@ TEST_F(Loaders, OnTheFloorTheLoaderWalksAtTheSpeedOfItsLevelAndArrives) {
     EXPECT_LE(glm::distance(Unit().Position(), home), 0.05f);
 }
 
+TEST_F(Loaders, APointJustOffTheFloorIsReachedAtTheFloorsEdgeAndAFarOneNever) {
+    SaveAreaBought(2);
+    SaveBought();
+    StartHotel(true);
+    // The floor ends at x = 5, and the agent keeps its radius from the edge.
+    const glm::vec3 nearEdge(4.95f, 0.0f, 4.0f);
+    loader->WalkToItem(nearEdge);
+    const auto& walk = dynamic_cast<const Game::Level::LoaderWalkState&>(*loader->CurrentState());
+    EXPECT_EQ(walk.EndPosition(), nearEdge);
+    EXPECT_LT(walk.ReachPosition().x, 4.95f);
+    EXPECT_LE(glm::distance(walk.ReachPosition(), nearEdge), Game::Level::LoaderWalkState::SnapDistance);
+    for (int frame = 0; frame < 300 && arrivedToItem == 0; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(arrivedToItem, 1);
+    EXPECT_LE(glm::distance(Unit().Position(), walk.ReachPosition()), 0.05f);
+
+    loader->WalkToItem(glm::vec3(0.0f, 0.0f, 12.0f));
+    Tick(1.0 / 60.0, 600);
+    EXPECT_EQ(arrivedToItem, 1) << "three off the floor: never there";
+    EXPECT_EQ(State(), "LoaderWalkToItemState");
+}
+
 struct ArrivalCase {
     const char* name;
     void (*order)(LoaderController&, const glm::vec3&);

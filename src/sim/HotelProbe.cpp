@@ -10,6 +10,7 @@
 #include "game/states/GameStateManager.h"
 #include "level/LevelView.h"
 #include "level/cash/CashModule.h"
+#include "level/loader/LoaderController.h"
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerView.h"
 #include "level/reception/ReceptionModule.h"
@@ -329,20 +330,23 @@ std::optional<Json> HotelProbe::Staff() const {
         return std::nullopt;
     }
     Json staff = Json::array();
-    const Game::Level::ReceptionModule* module = ReceptionModuleOf(*play);
-    if (module == nullptr) {
-        return staff;
+    if (const Game::Level::ReceptionModule* module = ReceptionModuleOf(*play)) {
+        int number = 0;
+        for (const auto& unit : module->Receptionists()) {
+            Json entry = Json::object();
+            entry["id"] = "Hotel" + std::to_string(play->Manager()->Model.Hotel) + "Receptionist" +
+                          std::to_string(number++);
+            entry["type"] = "Receptionist";
+            entry["state"] = UnitStateName(*unit);
+            entry["position"] = Vec3(unit->View().Position());
+            entry["carried"] = 0;
+            staff.push_back(std::move(entry));
+        }
     }
-    int number = 0;
-    for (const auto& unit : module->Receptionists()) {
-        Json entry = Json::object();
-        entry["id"] = "Hotel" + std::to_string(play->Manager()->Model.Hotel) + "Receptionist" +
-                      std::to_string(number++);
-        entry["type"] = "Receptionist";
-        entry["state"] = UnitStateName(*unit);
-        entry["position"] = Vec3(unit->View().Position());
-        entry["carried"] = 0;
-        staff.push_back(std::move(entry));
+    for (const Game::Level::LoaderController* loader : play->Manager()->Loaders) {
+        if (loader != nullptr) {
+            staff.push_back(Registries::LoaderEntry(*loader));
+        }
     }
     return staff;
 }

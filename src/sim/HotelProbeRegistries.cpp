@@ -11,6 +11,7 @@
 #include "level/creation/CreationController.h"
 #include "level/item/ItemController.h"
 #include "level/item/ItemType.h"
+#include "level/loader/LoaderController.h"
 #include "level/reception/ReceptionController.h"
 #include "level/room/RoomController.h"
 #include "level/toilet/ToiletController.h"
@@ -139,14 +140,25 @@ Json OwnerAmong(const std::vector<Listed>& places, const Platform::Transform& ob
     return nullptr;
 }
 
+// The listed places, then the loaders: staff, not places, but their zones are theirs.
+std::vector<Listed> Owners(const Game::GameManager& manager) {
+    std::vector<Listed> owners = ListEntities(manager);
+    for (const Game::Level::LoaderController* loader : manager.Loaders) {
+        if (loader != nullptr) {
+            owners.push_back({Json::object({{"id", loader->Model().ID}}), &loader->View().transform()});
+        }
+    }
+    return owners;
+}
+
 } // namespace
 
 Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object) {
-    return OwnerAmong(ListEntities(manager), object);
+    return OwnerAmong(Owners(manager), object);
 }
 
 Json ItemsSection(const Game::GameManager& manager) {
-    const std::vector<Listed> places = ListEntities(manager);
+    const std::vector<Listed> places = Owners(manager);
     const auto ownerOf = [&places](const Platform::Transform& spot) { return OwnerAmong(places, spot); };
     Json section = Json::array();
     for (const Game::Level::ItemController* item : manager.Items()) {
@@ -162,6 +174,20 @@ Json ItemsSection(const Game::GameManager& manager) {
         section.push_back(std::move(entry));
     }
     return section;
+}
+
+Json LoaderEntry(const Game::Level::LoaderController& loader) {
+    const Game::Domain::LoaderModel& model = loader.Model();
+    Json entry = Json::object();
+    entry["id"] = model.ID;
+    entry["type"] = Game::Domain::ToString(model.Type);
+    const Game::Level::LoaderState* state = loader.CurrentState();
+    entry["state"] = state != nullptr ? Json(HotelProbe::ShortName(typeid(*state))) : Json(nullptr);
+    entry["position"] = Vec3(loader.UnitView().Position());
+    entry["carried"] = loader.Inventories;
+    entry["model"] = ModelFields(model);
+    entry["view"] = Json(loader.DumpView());
+    return entry;
 }
 
 } // namespace Sim::Registries

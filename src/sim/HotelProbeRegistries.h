@@ -17,8 +17,9 @@
 // controller lacks is left out of its entry.
 //
 // items: the spot registry in its order, as { "type", "area", "position", "duration", "owner" }:
-// `duration` is the work still to do there, `owner` the id of the nearest listed place whose
-// scene object holds the spot's object, null when there is none.
+// `duration` is the work still to do there, `owner` the id of the nearest listed place (or
+// loader, whose zone is on its scene object) that holds the spot's object, null when there is
+// none.
 
 #include "domain/EntityModel.h"
 #include "domain/EntityType.h"
@@ -35,6 +36,10 @@
 
 namespace Game {
 class GameManager;
+}
+
+namespace Game::Level {
+class LoaderController;
 }
 
 namespace Sim::Registries {
@@ -125,5 +130,9 @@ Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object
 
 Json EntitiesSection(const Game::GameManager& manager);
 Json ItemsSection(const Game::GameManager& manager);
+
+// The `staff` entry of a loader: { "id", "type", "state", "position" (of its character),
+// "carried" (the rolls it holds), "model" (as in `entities`), "view" (its DumpView) }.
+Json LoaderEntry(const Game::Level::LoaderController& loader);
 
 } // namespace Sim::Registries

@@ -18,6 +18,7 @@ class ElevatorController;
 class EntityController;
 class ItemController;
 class ItemToiletController;
+class LoaderController;
 class PlayerController;
 class ReceptionController;
 class RoomController;
@@ -60,6 +61,9 @@ public:
     std::vector<Level::EntityController*> Entities;
     std::vector<Level::CreationController*> Creations;
     Level::UtilityController* Utility = nullptr;
+    // The hired loaders, in creation order: whoever creates them (the utility module) appends
+    // each one; a loader takes itself out when it is disposed.
+    std::vector<Level::LoaderController*> Loaders;
     // The room assigned to each customer.
     Core::Dictionary<Level::UnitController*, Level::RoomController*> CustomerRoomMap;
 

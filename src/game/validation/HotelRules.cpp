@@ -432,6 +432,25 @@ void CheckCreations(const std::vector<Place>& creations, Problems& problems) {
     }
 }
 
+// A loader is bought on its pay-in zone, and walks as its character, on the character's
+// path-finding agent; without one it would never arrive anywhere.
+void CheckLoaders(const std::vector<Place>& loaders, Problems& problems) {
+    for (const Place& place : loaders) {
+        const auto& loader = static_cast<const Level::LoaderView&>(*place.view);
+        if (loader.ItemBuyUpdateView() == nullptr) {
+            problems.Add(loader.gameObject(), "LoaderView._itemBuyUpdateView",
+                         "no pay-in zone; the loader cannot be bought");
+        }
+        const Level::LoaderUnitView* unit = loader.UnitView();
+        if (unit == nullptr) {
+            problems.Add(loader.gameObject(), "LoaderView._unitView", "no character; the loader cannot walk");
+        } else if (unit->NavMeshAgent() == nullptr) {
+            problems.Add(unit->gameObject(), "LoaderUnitView._navMeshAgent",
+                         "no path-finding agent; the loader would never arrive anywhere");
+        }
+    }
+}
+
 // The reception brings customers from the spawn point into its line and sends them home to the
 // remove point: it needs its upgrade zone and a line of at least one place, the level its two
 // points, one pool per customer look whose copies are characters, and a pool of receptionists
@@ -680,6 +699,7 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
     CheckRooms(rooms, problems);
     CheckToilets(toilets, problems);
     CheckCreations(creations, problems);
+    CheckLoaders(loaders, problems);
     if (const auto* module = root->GetComponent<Level::ReceptionModuleView>()) {
         CheckReception(*module, levelView, receptions, problems);
     }

@@ -68,6 +68,20 @@ std::string Creation(const std::string& name, const std::string& config, const s
            name + R"(Zone", "components": [ { "type": "ItemView" } ] } ] })";
 }
 
+// A loader with its pay-in zone and its character, which walks on a path-finding agent.
+std::string Loader(const std::string& name, const std::string& config, const std::string& extra = "") {
+    return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": "LoaderView", "fields": {
+        "_type": "Loader", "_config": ")" +
+           config + R"(", "_itemBuyUpdateView": ")" + name + R"(Zone", "_unitView": ")" + name +
+           R"(Unit" } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] },
+          { "name": "Unit", "components": [ { "type": "LoaderUnitView", "id": ")" +
+           name + R"(Unit", "fields": { "_navMeshAgent": ")" + name + R"(Agent" } },
+            { "type": "NavMeshAgent", "id": ")" +
+           name + R"(Agent" } ] } ] })";
+}
+
 // A place view named `name` with its entity type and record.
 std::string Place(const std::string& name, const std::string& view, const std::string& type,
                   const std::string& config, const std::string& extra = "") {
@@ -79,6 +93,9 @@ std::string Place(const std::string& name, const std::string& view, const std::s
     }
     if (view == "CreationView") {
         return Creation(name, config, extra);
+    }
+    if (view == "LoaderView") {
+        return Loader(name, config, extra);
     }
     return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": ")" + view +
            R"(", "fields": { "_type": ")" + type + R"(", "_config": ")" + config + R"(" } } ] })";
@@ -590,6 +607,23 @@ TEST_F(HotelRulesTest, AToiletBlockNeedsItsZoneAndACustomerPointInEachCabin) {
                                     "block cannot be bought",
                             kFile + ": Hotel/WC1/Other: ItemToiletCabineView._customerPosition: no customer "
                                     "point; a customer has nowhere to stand in the cabin"));
+}
+
+TEST_F(HotelRulesTest, ALoaderNeedsItsZoneAndACharacterThatCanWalk) {
+    EXPECT_THAT(
+        Check(Area("Area1", "Area1") + ", " + R"({ "name": "Loader1", "components": [
+                          { "type": "LoaderView", "fields": { "_type": "Loader", "_config": "Loader1" } } ] })"),
+        ElementsAre(kFile + ": Hotel/Loader1: LoaderView._itemBuyUpdateView: no pay-in zone; the loader "
+                            "cannot be bought",
+                    kFile + ": Hotel/Loader1: LoaderView._unitView: no character; the loader cannot walk"));
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + R"({ "name": "Loader1", "components": [
+                          { "type": "LoaderView", "fields": { "_type": "Loader", "_config": "Loader1",
+                              "_itemBuyUpdateView": "l1zone", "_unitView": "l1unit" } } ],
+                        "children": [ { "name": "Zone", "id": "l1zone", "components": [ { "type": "ItemView" } ] },
+                          { "name": "Unit", "components": [ { "type": "LoaderUnitView", "id": "l1unit" } ] } ] })"),
+                ElementsAre(kFile +
+                            ": Hotel/Loader1/Unit: LoaderUnitView._navMeshAgent: no path-finding agent; "
+                            "the loader would never arrive anywhere"));
 }
 
 TEST_F(HotelRulesTest, ARoomsInteriorsHaveOnePictureEachForTheUpgradeScreen) {

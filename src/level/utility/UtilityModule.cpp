@@ -328,6 +328,11 @@ void UtilityModule::SetLoaders() {
         std::unique_ptr<StaffController> loader = _loaderFactory(*view, *_context);
         StaffController& created = *loader;
         _staff.push_back(std::move(loader));
+        // The game manager lists the hotel's loaders for whoever reads them (the state dump); a
+        // loader takes itself off the list when it is disposed.
+        if (auto* real = dynamic_cast<LoaderController*>(&created)) {
+            _gameManager->Loaders.push_back(real);
+        }
         created.ON_PURCHASED.Add(StaffHandler::Bind<&UtilityModule::OnStaffPurchased>(this));
         created.InitializeStaff();
     }

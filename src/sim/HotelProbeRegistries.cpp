@@ -8,6 +8,7 @@
 #include "domain/ToiletModel.h"
 #include "game/manager/GameManager.h"
 #include "level/area/AreaController.h"
+#include "level/cleaner/CleanerController.h"
 #include "level/creation/CreationController.h"
 #include "level/item/ItemController.h"
 #include "level/item/ItemType.h"
@@ -90,21 +91,26 @@ Json ModelFields(const Game::Domain::EntityModel& model) {
     return fields;
 }
 
-std::vector<Listed> ListEntities(const Game::GameManager& manager) {
+std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModulePlaces& modules) {
     std::vector<const void*> seen;
     std::vector<Listed> listed;
     // The order in which the play state's modules fill the registries: the reception module
     // sets the reception; the entity module makes the areas, the rooms, the elevator, its own
     // cleaners and the creations; then the toilet module its toilet blocks and the utility module
     // the utility. `Entities` repeats the rooms, toilet blocks and utility, and gives nothing new.
-    // The elevator, the cleaners and the utility join here, each in its place, when their
-    // controllers are built.
+    // The elevator and the utility join here, each in its place, when their controllers are
+    // built.
     Add(manager.Reception, seen, listed);
     for (const auto& [targetLvl, area] : manager.AreasMap) {
         Add(area, seen, listed);
     }
     for (const Game::Level::RoomController* room : manager.Rooms) {
         Add(room, seen, listed);
+    }
+    if (modules.cleaners != nullptr) {
+        for (const auto& cleaner : *modules.cleaners) {
+            Add(cleaner.get(), seen, listed);
+        }
     }
     for (const Game::Level::CreationController* creation : manager.Creations) {
         Add(creation, seen, listed);
@@ -115,9 +121,9 @@ std::vector<Listed> ListEntities(const Game::GameManager& manager) {
     return listed;
 }
 
-Json EntitiesSection(const Game::GameManager& manager) {
+Json EntitiesSection(const Game::GameManager& manager, const ModulePlaces& modules) {
     Json section = Json::array();
-    for (Listed& listed : ListEntities(manager)) {
+    for (Listed& listed : ListEntities(manager, modules)) {
         section.push_back(std::move(listed.entry));
     }
     return section;
@@ -139,12 +145,13 @@ Json OwnerAmong(const std::vector<Listed>& places, const Platform::Transform& ob
 
 } // namespace
 
-Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object) {
-    return OwnerAmong(ListEntities(manager), object);
+Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object,
+             const ModulePlaces& modules) {
+    return OwnerAmong(ListEntities(manager, modules), object);
 }
 
-Json ItemsSection(const Game::GameManager& manager) {
-    const std::vector<Listed> places = ListEntities(manager);
+Json ItemsSection(const Game::GameManager& manager, const ModulePlaces& modules) {
+    const std::vector<Listed> places = ListEntities(manager, modules);
     const auto ownerOf = [&places](const Platform::Transform& spot) { return OwnerAmong(places, spot); };
     Json section = Json::array();
     for (const Game::Level::ItemController* item : manager.Items()) {

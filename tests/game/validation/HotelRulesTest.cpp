@@ -67,6 +67,20 @@ std::string Creation(const std::string& name, const std::string& config, const s
            name + R"(Zone", "components": [ { "type": "ItemView" } ] } ] })";
 }
 
+// A cleaner with its pay-in zone and its character, which starts `unitHeight` above the floor.
+std::string Cleaner(const std::string& name, const std::string& config, const std::string& extra = "",
+                    const std::string& unitHeight = "0") {
+    return R"({ "name": ")" + name + R"(")" + extra + R"(, "transform": { "position": [3, 0, 1] },
+        "components": [ { "type": "CleanerView", "fields": { "_type": "Cleaner", "_config": ")" +
+           config + R"(", "_itemBuyUpdateView": ")" + name + R"(Zone", "_unitView": ")" + name +
+           R"(Unit" } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] },
+          { "name": "Unit", "transform": { "position": [0, )" +
+           unitHeight + R"(, 0] }, "components": [ { "type": "CleanerUnitView", "id": ")" + name +
+           R"(Unit" } ] } ] })";
+}
+
 // A place view named `name` with its entity type and record.
 std::string Place(const std::string& name, const std::string& view, const std::string& type,
                   const std::string& config, const std::string& extra = "") {
@@ -78,6 +92,9 @@ std::string Place(const std::string& name, const std::string& view, const std::s
     }
     if (view == "CreationView") {
         return Creation(name, config, extra);
+    }
+    if (view == "CleanerView") {
+        return Cleaner(name, config, extra);
     }
     return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": ")" + view +
            R"(", "fields": { "_type": ")" + type + R"(", "_config": ")" + config + R"(" } } ] })";
@@ -561,6 +578,32 @@ TEST_F(HotelRulesTest, ACreationWithoutItsPayInZoneIsReported) {
                           "fields": { "_type": "Creation", "_config": "Creation1" } } ] })"),
         ElementsAre(kFile + ": Hotel/Fountain: CreationView._itemBuyUpdateView: no pay-in zone; the "
                             "creation cannot be bought"));
+}
+
+TEST_F(HotelRulesTest, ACleanerNeedsItsCharacterAndItsZone) {
+    EXPECT_THAT(
+        Check(Area("Area1", "Area1") + R"(, { "name": "Cleaner1", "components": [ { "type": "CleanerView",
+                          "fields": { "_type": "Cleaner", "_config": "Cleaner1" } } ] })"),
+        ElementsAre(kFile + ": Hotel/Cleaner1: CleanerView._unitView: no character; the cleaner cannot "
+                            "be built",
+                    kFile + ": Hotel/Cleaner1: CleanerView._itemBuyUpdateView: no pay-in zone; the "
+                            "cleaner cannot be hired"));
+}
+
+TEST_F(HotelRulesTest, StaffStartAtHomeOnTheFloor) {
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Cleaner("Cleaner1", "Cleaner1", "", "0.5")),
+                ElementsAre(kFile + ": Hotel/Cleaner1: CleanerView._unitView: the cleaner's home (where "
+                                    "Hotel/Cleaner1/Unit starts) lies at height 0.5, off the floor at height "
+                                    "0; the cleaner could never walk home"));
+    const std::string loader = R"({ "name": "Loader1", "transform": { "position": [0, -0.25, 0] },
+        "components": [ { "type": "LoaderView", "fields": { "_type": "Loader", "_config": "Loader1",
+            "_unitView": "loaderUnit" } } ],
+        "children": [ { "name": "Unit", "components": [ { "type": "LoaderUnitView", "id": "loaderUnit" } ] } ] })";
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + loader),
+                ElementsAre(kFile +
+                            ": Hotel/Loader1: LoaderView._unitView: the loader's home (where "
+                            "Hotel/Loader1/Unit starts) lies at height -0.25, off the floor at height "
+                            "0; the loader could never walk home"));
 }
 
 TEST_F(HotelRulesTest, ARoomNeedsItsZoneItsGuestPointAndACleaningSpot) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -69,6 +70,32 @@ TEST(CleanersEndToEnd, LeavingTheHotelWhileTheCleanerCleansEndsItCleanlyAndTheNe
             return dynamic_cast<const Game::Level::CleanerIdleState*>(cleaner().CurrentState()) != nullptr;
         },
         1200));
+}
+
+// When the app quits, the hotel scene goes before the hotel's controllers end: a cleaner that
+// is cleaning then must leave its effect alone.
+TEST(CleanersEndToEnd, QuittingWhileTheCleanerCleansEndsIt) {
+    auto game = std::make_unique<Support::HeadlessGame>(
+        Support::HeadlessOptions{.contentDir = HOTEL_SOURCE_DIR "/content"});
+    game->Store().SetInt("IsPurchasedHotel1Cleaner1", 1);
+    game->Store().SetInt("IsUsedHotel1Room0", 1);
+    game->Boot();
+    const auto cleaning = [&] {
+        const auto* play = game->StateAs<Game::States::GamePlayState>();
+        if (play == nullptr) {
+            return false;
+        }
+        for (const auto& module : play->LevelModules()) {
+            if (const auto* found = dynamic_cast<const Game::Level::EntityModule*>(module.get())) {
+                return dynamic_cast<const Game::Level::CleanerCleaningState*>(
+                           found->Cleaners().front()->CurrentState()) != nullptr;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(game->StepUntil(cleaning, 1800));
+    game.reset();
+    SUCCEED();
 }
 
 } // namespace

@@ -28,7 +28,7 @@ CleanerUnitView& UnitViewOf(const CleanerView& view) {
 CleanerState::CleanerState() = default;
 
 CleanerController::CleanerController(CleanerView& view, const Injection::Context& parent)
-    : _view(&view), _unitView(&UnitViewOf(view)), _context(&parent) {
+    : _view(&view), _viewLife(view.LifeToken()), _unitView(&UnitViewOf(view)), _context(&parent) {
     _initialPosition = _unitView->Position();
     _context.Install(this, &_injector);
     _injector.Inject(_stateManager);

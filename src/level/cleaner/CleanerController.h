@@ -38,6 +38,9 @@ public:
     // The home the cleaner walks back to.
     const glm::vec3& InitialPosition() const { return _initialPosition; }
     Platform::Transform& Transform() const override { return _view->transform(); }
+    // False once the view has gone with its scene: when the app quits, the hotel scene is freed
+    // before the hotel's controllers end.
+    bool IsViewAlive() const { return !_viewLife.expired(); }
 
     // Hands the state to the machine, which injects it, ends the old state and starts this one.
     void SwitchToState(std::unique_ptr<CleanerState> state);
@@ -54,6 +57,7 @@ public:
 
 private:
     CleanerView* _view;
+    std::weak_ptr<const void> _viewLife;
     CleanerUnitView* _unitView;
     Injection::Context _context;
     Injection::Injector _injector{_context};

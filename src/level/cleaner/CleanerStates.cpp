@@ -294,7 +294,9 @@ void CleanerCleaningState::Initialize() {
 void CleanerCleaningState::Dispose() {
     CleanerUpdateState::Dispose();
     _timer->TICK.Remove(::Core::Delegate<void()>::Bind<&CleanerCleaningState::OnTick>(this));
-    SetParticleActive(false);
+    if (_cleaner->IsViewAlive()) {
+        SetParticleActive(false);
+    }
 }
 
 void CleanerCleaningState::SetParticleActive(bool active) const {

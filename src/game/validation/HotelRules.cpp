@@ -445,15 +445,21 @@ void CheckHome(const Platform::Component& view, std::string_view component, std:
     }
 }
 
-// A cleaner is a character with a pay-in zone that hires it, at home on the floor.
+// A cleaner is a character that walks on its path-finding agent, with a pay-in zone that hires
+// it, at home on the floor.
 void CheckCleaners(const std::vector<Place>& cleaners, Problems& problems) {
     for (const Place& place : cleaners) {
         const auto& cleaner = static_cast<const Level::CleanerView&>(*place.view);
-        if (cleaner.UnitView() == nullptr) {
+        const Level::CleanerUnitView* unit = cleaner.UnitView();
+        if (unit == nullptr) {
             problems.Add(cleaner.gameObject(), "CleanerView._unitView",
                          "no character; the cleaner cannot be built");
         } else {
-            CheckHome(cleaner, "CleanerView", "cleaner", *cleaner.UnitView(), problems);
+            if (unit->NavMeshAgent() == nullptr) {
+                problems.Add(unit->gameObject(), "CleanerUnitView._navMeshAgent",
+                             "no path-finding agent; the cleaner would never arrive anywhere");
+            }
+            CheckHome(cleaner, "CleanerView", "cleaner", *unit, problems);
         }
         if (cleaner.ItemBuyUpdateView() == nullptr) {
             problems.Add(cleaner.gameObject(), "CleanerView._itemBuyUpdateView",

@@ -67,7 +67,7 @@ std::string Creation(const std::string& name, const std::string& config, const s
            name + R"(Zone", "components": [ { "type": "ItemView" } ] } ] })";
 }
 
-// A cleaner with its pay-in zone and its character, which starts `unitHeight` above the floor.
+// A cleaner with its pay-in zone and its character with its agent, which starts `unitHeight` above the floor.
 std::string Cleaner(const std::string& name, const std::string& config, const std::string& extra = "",
                     const std::string& unitHeight = "0") {
     return R"({ "name": ")" + name + R"(")" + extra + R"(, "transform": { "position": [3, 0, 1] },
@@ -78,7 +78,9 @@ std::string Cleaner(const std::string& name, const std::string& config, const st
            name + R"(Zone", "components": [ { "type": "ItemView" } ] },
           { "name": "Unit", "transform": { "position": [0, )" +
            unitHeight + R"(, 0] }, "components": [ { "type": "CleanerUnitView", "id": ")" + name +
-           R"(Unit" } ] } ] })";
+           R"(Unit", "fields": { "_navMeshAgent": ")" + name + R"(Agent" } },
+            { "type": "NavMeshAgent", "id": ")" +
+           name + R"(Agent" } ] } ] })";
 }
 
 // A place view named `name` with its entity type and record.
@@ -580,7 +582,7 @@ TEST_F(HotelRulesTest, ACreationWithoutItsPayInZoneIsReported) {
                             "creation cannot be bought"));
 }
 
-TEST_F(HotelRulesTest, ACleanerNeedsItsCharacterAndItsZone) {
+TEST_F(HotelRulesTest, ACleanerNeedsItsCharacterWithItsAgentAndItsZone) {
     EXPECT_THAT(
         Check(Area("Area1", "Area1") + R"(, { "name": "Cleaner1", "components": [ { "type": "CleanerView",
                           "fields": { "_type": "Cleaner", "_config": "Cleaner1" } } ] })"),
@@ -588,6 +590,14 @@ TEST_F(HotelRulesTest, ACleanerNeedsItsCharacterAndItsZone) {
                             "be built",
                     kFile + ": Hotel/Cleaner1: CleanerView._itemBuyUpdateView: no pay-in zone; the "
                             "cleaner cannot be hired"));
+    EXPECT_THAT(
+        Check(Area("Area1", "Area1") + R"(, { "name": "Cleaner1", "components": [ { "type": "CleanerView",
+                          "fields": { "_type": "Cleaner", "_config": "Cleaner1", "_unitView": "unit",
+                              "_itemBuyUpdateView": "zone" } } ],
+                        "children": [ { "name": "Zone", "id": "zone", "components": [ { "type": "ItemView" } ] },
+                          { "name": "Unit", "components": [ { "type": "CleanerUnitView", "id": "unit" } ] } ] })"),
+        ElementsAre(kFile + ": Hotel/Cleaner1/Unit: CleanerUnitView._navMeshAgent: no path-finding agent; "
+                            "the cleaner would never arrive anywhere"));
 }
 
 TEST_F(HotelRulesTest, StaffStartAtHomeOnTheFloor) {
@@ -597,8 +607,10 @@ TEST_F(HotelRulesTest, StaffStartAtHomeOnTheFloor) {
                                     "0; the cleaner could never walk home"));
     const std::string loader = R"({ "name": "Loader1", "transform": { "position": [0, -0.25, 0] },
         "components": [ { "type": "LoaderView", "fields": { "_type": "Loader", "_config": "Loader1",
-            "_unitView": "loaderUnit" } } ],
-        "children": [ { "name": "Unit", "components": [ { "type": "LoaderUnitView", "id": "loaderUnit" } ] } ] })";
+            "_unitView": "loaderUnit", "_itemBuyUpdateView": "loaderZone" } } ],
+        "children": [ { "name": "Zone", "id": "loaderZone", "components": [ { "type": "ItemView" } ] },
+          { "name": "Unit", "components": [ { "type": "LoaderUnitView", "id": "loaderUnit",
+              "fields": { "_navMeshAgent": "loaderAgent" } }, { "type": "NavMeshAgent", "id": "loaderAgent" } ] } ] })";
     EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + loader),
                 ElementsAre(kFile +
                             ": Hotel/Loader1: LoaderView._unitView: the loader's home (where "

@@ -10,6 +10,8 @@
 #include "game/states/GameStateManager.h"
 #include "level/LevelView.h"
 #include "level/cash/CashModule.h"
+#include "level/cleaner/CleanerController.h"
+#include "level/entity/EntityModule.h"
 #include "level/loader/LoaderController.h"
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerView.h"
@@ -139,15 +141,27 @@ bool IsShowing(const Game::UI::Hud::Mediator<>& mediator, const Game::UI::GameVi
     return false;
 }
 
+// The places the play state's modules keep to themselves.
+Registries::ModulePlaces ModulePlacesOf(const Game::States::GamePlayState& play) {
+    Registries::ModulePlaces places;
+    for (const auto& module : play.LevelModules()) {
+        if (const auto* entities = dynamic_cast<const Game::Level::EntityModule*>(module.get())) {
+            places.cleaners = &entities->Cleaners();
+        }
+    }
+    return places;
+}
+
 // The guide trail: whether it streams, and toward which place's label while it does.
-Json Trail(const Game::Level::PlayerView& view, const Game::GameManager& manager) {
+Json Trail(const Game::Level::PlayerView& view, const Game::GameManager& manager,
+           const Registries::ModulePlaces& places) {
     Json trail = Json::object();
     const Platform::ParticleSystem* particle = view.PathwayParticle();
     const bool active = particle != nullptr && particle->gameObject().ActiveInHierarchy();
     trail["active"] = active;
     const Platform::ParticleAttractor* attractor = view.ParticleAttractorDestination();
     trail["target"] = active && attractor != nullptr && attractor->Target != nullptr
-                          ? Registries::OwnerOf(manager, *attractor->Target)
+                          ? Registries::OwnerOf(manager, *attractor->Target, places)
                           : Json(nullptr);
     return trail;
 }
@@ -246,7 +260,7 @@ std::optional<Json> HotelProbe::Player() const {
     dump["position"] = Vec3(transform.Position());
     dump["yaw"] = transform.EulerAngles().y;
     dump["carried"] = play->Manager()->Model.InventoryTypes.size();
-    dump["trail"] = Trail(player.View(), *play->Manager());
+    dump["trail"] = Trail(player.View(), *play->Manager(), ModulePlacesOf(*play));
     dump["stack"] = Stack(*play);
     return dump;
 }
@@ -271,7 +285,7 @@ std::optional<Json> HotelProbe::Entities() const {
     if (play == nullptr) {
         return std::nullopt;
     }
-    return Registries::EntitiesSection(*play->Manager());
+    return Registries::EntitiesSection(*play->Manager(), ModulePlacesOf(*play));
 }
 
 std::optional<Json> HotelProbe::Items() const {
@@ -279,7 +293,7 @@ std::optional<Json> HotelProbe::Items() const {
     if (play == nullptr) {
         return std::nullopt;
     }
-    return Registries::ItemsSection(*play->Manager());
+    return Registries::ItemsSection(*play->Manager(), ModulePlacesOf(*play));
 }
 
 namespace {
@@ -340,6 +354,20 @@ std::optional<Json> HotelProbe::Staff() const {
             entry["state"] = UnitStateName(*unit);
             entry["position"] = Vec3(unit->View().Position());
             entry["carried"] = 0;
+            staff.push_back(std::move(entry));
+        }
+    }
+    if (const auto* cleaners = ModulePlacesOf(*play).cleaners) {
+        for (const auto& cleaner : *cleaners) {
+            const Game::Domain::CleanerModel& model = cleaner->Model();
+            const Game::Level::CleanerState* state = cleaner->CurrentState();
+            Json entry = Json::object();
+            entry["id"] = model.ID;
+            entry["type"] = Game::Domain::ToString(model.Type);
+            entry["state"] = state != nullptr ? Json(ShortName(typeid(*state))) : Json(nullptr);
+            entry["position"] = Vec3(cleaner->UnitView().Position());
+            entry["carried"] = 0;
+            entry["model"] = Registries::ModelFields(model);
             staff.push_back(std::move(entry));
         }
     }

@@ -18,7 +18,8 @@ namespace Sim {
 //              trail { "active", "target" } (target: the id of the place it leads to, null while
 //              it is off);
 //   camera     position and yaw step of the camera rig;
-//   entities   during play, the places of the game manager's registries (HotelProbeRegistries.h
+//   entities   during play, the places of the game manager's registries and the entity module's
+//              cleaners (HotelProbeRegistries.h
 //   items      says how each kind appears) and the spots on offer; empty lists while nothing
 //              is registered;
 //   screens    the open screens' mediators, additional screens in opening order, then the single
@@ -27,8 +28,9 @@ namespace Sim {
 //              { "state", "position", "area", "look", "room" } (room: the id of the room given
 //              to it, null before);
 //   staff      during play, the receptionists in desk order as
-//              { "id", "type", "state", "position", "carried" }; the cleaners and loaders join
-//              as they are built;
+//              { "id", "type", "state", "position", "carried" }, then the cleaners in the order
+//              of their views, each with its `model` as in `entities`; the loaders join as they
+//              are built;
 //   cash       during play, the cash module's notes: { "onPiles", "toPlayer", "toZones" }, all 0
 //              while the hotel has no cash module.
 //   gameplayHud while the gameplay screen shows, what its widgets show: the cash, level and

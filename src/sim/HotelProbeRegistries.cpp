@@ -8,6 +8,7 @@
 #include "domain/ToiletModel.h"
 #include "game/manager/GameManager.h"
 #include "level/area/AreaController.h"
+#include "level/cleaner/CleanerController.h"
 #include "level/creation/CreationController.h"
 #include "level/item/ItemController.h"
 #include "level/item/ItemType.h"
@@ -92,21 +93,26 @@ Json ModelFields(const Game::Domain::EntityModel& model) {
     return fields;
 }
 
-std::vector<Listed> ListEntities(const Game::GameManager& manager) {
+std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModulePlaces& modules) {
     std::vector<const void*> seen;
     std::vector<Listed> listed;
     // The order in which the play state's modules fill the registries: the reception module
     // sets the reception; the entity module makes the areas, the rooms, the elevator, its own
     // cleaners and the creations; then the toilet module its toilet blocks and the utility module
     // the utility. `Entities` repeats the rooms, toilet blocks and utility, and gives nothing new.
-    // The elevator, the cleaners and the utility join here, each in its place, when their
-    // controllers are built.
+    // The elevator and the utility join here, each in its place, when their controllers are
+    // built.
     Add(manager.Reception, seen, listed);
     for (const auto& [targetLvl, area] : manager.AreasMap) {
         Add(area, seen, listed);
     }
     for (const Game::Level::RoomController* room : manager.Rooms) {
         Add(room, seen, listed);
+    }
+    if (modules.cleaners != nullptr) {
+        for (const auto& cleaner : *modules.cleaners) {
+            Add(cleaner.get(), seen, listed);
+        }
     }
     for (const Game::Level::CreationController* creation : manager.Creations) {
         Add(creation, seen, listed);
@@ -118,9 +124,9 @@ std::vector<Listed> ListEntities(const Game::GameManager& manager) {
     return listed;
 }
 
-Json EntitiesSection(const Game::GameManager& manager) {
+Json EntitiesSection(const Game::GameManager& manager, const ModulePlaces& modules) {
     Json section = Json::array();
-    for (Listed& listed : ListEntities(manager)) {
+    for (Listed& listed : ListEntities(manager, modules)) {
         section.push_back(std::move(listed.entry));
     }
     return section;
@@ -141,8 +147,8 @@ Json OwnerAmong(const std::vector<Listed>& places, const Platform::Transform& ob
 }
 
 // The listed places, then the loaders: staff, not places, but their zones are theirs.
-std::vector<Listed> Owners(const Game::GameManager& manager) {
-    std::vector<Listed> owners = ListEntities(manager);
+std::vector<Listed> Owners(const Game::GameManager& manager, const ModulePlaces& modules) {
+    std::vector<Listed> owners = ListEntities(manager, modules);
     for (const Game::Level::LoaderController* loader : manager.Loaders) {
         if (loader != nullptr) {
             owners.push_back({Json::object({{"id", loader->Model().ID}}), &loader->View().transform()});
@@ -153,12 +159,13 @@ std::vector<Listed> Owners(const Game::GameManager& manager) {
 
 } // namespace
 
-Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object) {
-    return OwnerAmong(Owners(manager), object);
+Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object,
+             const ModulePlaces& modules) {
+    return OwnerAmong(Owners(manager, modules), object);
 }
 
-Json ItemsSection(const Game::GameManager& manager) {
-    const std::vector<Listed> places = Owners(manager);
+Json ItemsSection(const Game::GameManager& manager, const ModulePlaces& modules) {
+    const std::vector<Listed> places = Owners(manager, modules);
     const auto ownerOf = [&places](const Platform::Transform& spot) { return OwnerAmong(places, spot); };
     Json section = Json::array();
     for (const Game::Level::ItemController* item : manager.Items()) {

@@ -2,9 +2,10 @@
 
 // The dump's `entities` and `items` sections, read from the game manager's registries.
 //
-// entities: every place controller that the game manager holds, in registration order, each
-// once, as { "id", "type", "state", "model", "view", "available" }. The entry is written from
-// what the controller offers, found by name at compile time, so a kind needs no code here:
+// entities: every place controller that the game manager holds, and the entity module's
+// cleaners after the rooms, in registration order, each once, as { "id", "type", "state", "model", "view",
+// "available" }. The entry is written from what the controller offers, found by name at compile time, so a
+// kind needs no code here:
 //   Model()         its Domain::EntityModel: `id` is the model's ID, `type` the name of its
 //                   EntityType, `model` every field of the model but those two and the level
 //                   table copied from the configuration;
@@ -29,6 +30,7 @@
 #include "sim/HotelProbe.h"
 
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -36,6 +38,9 @@
 
 namespace Game {
 class GameManager;
+}
+namespace Game::Level {
+class CleanerController;
 }
 
 namespace Game::Level {
@@ -122,14 +127,21 @@ std::optional<Listed> Entry(const C& controller) {
     }
 }
 
-// The places of the game manager in registration order.
-std::vector<Listed> ListEntities(const Game::GameManager& manager);
+// The places the hotel's modules keep to themselves: the entity module's cleaners. Null for a
+// hotel without that module.
+struct ModulePlaces {
+    const std::vector<std::unique_ptr<Game::Level::CleanerController>>* cleaners = nullptr;
+};
+
+// The places of the game manager, with the modules' own, in registration order.
+std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModulePlaces& modules = {});
 
 // The id of the nearest listed place whose scene object holds the object, or null.
-Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object);
+Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object,
+             const ModulePlaces& modules = {});
 
-Json EntitiesSection(const Game::GameManager& manager);
-Json ItemsSection(const Game::GameManager& manager);
+Json EntitiesSection(const Game::GameManager& manager, const ModulePlaces& modules = {});
+Json ItemsSection(const Game::GameManager& manager, const ModulePlaces& modules = {});
 
 // The `staff` entry of a loader: { "id", "type", "state", "position" (of its character),
 // "carried" (the rolls it holds), "model" (as in `entities`), "view" (its DumpView) }.

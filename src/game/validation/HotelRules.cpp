@@ -48,10 +48,12 @@
 #include "ui/sprites/UISpritesModuleView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace Game::Validation {
 
@@ -451,6 +453,54 @@ void CheckLoaders(const std::vector<Place>& loaders, Problems& problems) {
     }
 }
 
+// A staff member's home is where its character stands when the hotel starts, and it walks back
+// there on the navigation floor, the plane at height 0: a home above or below it is never
+// reached, so the character would never come home.
+void CheckHome(const Platform::Component& view, std::string_view component, std::string_view kind,
+               const Level::UnitView& unit, Problems& problems) {
+    constexpr float FloorTolerance = 0.001f;
+    const float height = unit.transform().Position().y;
+    if (std::abs(height) > FloorTolerance) {
+        std::ostringstream text;
+        text << "the " << kind << "'s home (where " << unit.gameObject().Path() << " starts) lies at height "
+             << height << ", off the floor at height 0; the " << kind << " could never walk home";
+        problems.Add(view.gameObject(), std::string(component) + "._unitView", text.str());
+    }
+}
+
+// A cleaner is a character that walks on its path-finding agent, with a pay-in zone that hires
+// it, at home on the floor.
+void CheckCleaners(const std::vector<Place>& cleaners, Problems& problems) {
+    for (const Place& place : cleaners) {
+        const auto& cleaner = static_cast<const Level::CleanerView&>(*place.view);
+        const Level::CleanerUnitView* unit = cleaner.UnitView();
+        if (unit == nullptr) {
+            problems.Add(cleaner.gameObject(), "CleanerView._unitView",
+                         "no character; the cleaner cannot be built");
+        } else {
+            if (unit->NavMeshAgent() == nullptr) {
+                problems.Add(unit->gameObject(), "CleanerUnitView._navMeshAgent",
+                             "no path-finding agent; the cleaner would never arrive anywhere");
+            }
+            CheckHome(cleaner, "CleanerView", "cleaner", *unit, problems);
+        }
+        if (cleaner.ItemBuyUpdateView() == nullptr) {
+            problems.Add(cleaner.gameObject(), "CleanerView._itemBuyUpdateView",
+                         "no pay-in zone; the cleaner cannot be hired");
+        }
+    }
+}
+
+// A loader's character is at home on the floor.
+void CheckLoaderHomes(const std::vector<Place>& loaders, Problems& problems) {
+    for (const Place& place : loaders) {
+        const auto& loader = static_cast<const Level::LoaderView&>(*place.view);
+        if (loader.UnitView() != nullptr) {
+            CheckHome(loader, "LoaderView", "loader", *loader.UnitView(), problems);
+        }
+    }
+}
+
 // The reception brings customers from the spawn point into its line and sends them home to the
 // remove point: it needs its upgrade zone and a line of at least one place, the level its two
 // points, one pool per customer look whose copies are characters, and a pool of receptionists
@@ -700,6 +750,8 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
     CheckToilets(toilets, problems);
     CheckCreations(creations, problems);
     CheckLoaders(loaders, problems);
+    CheckCleaners(cleaners, problems);
+    CheckLoaderHomes(loaders, problems);
     if (const auto* module = root->GetComponent<Level::ReceptionModuleView>()) {
         CheckReception(*module, levelView, receptions, problems);
     }

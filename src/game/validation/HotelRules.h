@@ -41,6 +41,8 @@ enum class SavedLevels {
 // - every toilet block has its pay-in zone and each of its cabins its customer point, and with a
 //   toilet block GameConfig.ToiletVisitsCountMax (read from the content's GameConfig) is at
 //   least 1;
+// - every cleaner has its character (with a path-finding agent) and its pay-in zone, and every cleaner's and loader's
+//   character starts on the floor (height 0), its home;
 // - every area has its pay-in zone, and every separating wall of an area names another area of the hotel, at
 // most once per area;
 // - with an entity module, every level below the last (MaxLevels) is the TargetLvl of an area.

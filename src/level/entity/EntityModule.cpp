@@ -4,6 +4,7 @@
 #include "level/LevelView.h"
 #include "level/area/AreaController.h"
 #include "level/area/AreaInitializeState.h"
+#include "level/cleaner/CleanerController.h"
 #include "level/creation/CreationController.h"
 #include "level/room/RoomController.h"
 #include "level/room/RoomStates.h"
@@ -18,6 +19,7 @@ EntityModule::~EntityModule() = default;
 void EntityModule::Initialize() {
     SetAreas();
     SetRooms();
+    SetCleaners();
     SetCreations();
 }
 
@@ -59,6 +61,17 @@ void EntityModule::SetRooms() {
     }
 }
 
+// Each cleaner enters its first state while it is built; the rooms' dirty spots are on offer by
+// then, so a hired cleaner sets off to the first at once.
+void EntityModule::SetCleaners() {
+    _cleaners.reserve(_view->CleanerViews.size());
+    for (CleanerView* view : _view->CleanerViews) {
+        if (view != nullptr) {
+            _cleaners.push_back(std::make_unique<CleanerController>(*view, *_context));
+        }
+    }
+}
+
 // Each creation enters its first state while it is built.
 void EntityModule::SetCreations() {
     GameManager& gameManager = *_gameManager;
@@ -85,6 +98,9 @@ void EntityModule::Dispose() {
             room->Dispose();
         }
         gameManager->Rooms.clear();
+        for (const auto& cleaner : _cleaners) {
+            cleaner->Dispose();
+        }
         for (const auto& creation : _creations) {
             creation->Dispose();
         }
@@ -102,6 +118,10 @@ void EntityModule::Dispose() {
         Platform::DeferDelete(std::move(room));
     }
     _rooms.clear();
+    for (auto& cleaner : _cleaners) {
+        Platform::DeferDelete(std::move(cleaner));
+    }
+    _cleaners.clear();
     for (auto& creation : _creations) {
         Platform::DeferDelete(std::move(creation));
     }

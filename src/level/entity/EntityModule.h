@@ -13,6 +13,7 @@
 namespace Game::Level {
 
 class AreaController;
+class CleanerController;
 class CreationController;
 class RoomController;
 
@@ -31,12 +32,16 @@ public:
     const std::vector<std::unique_ptr<AreaController>>& Areas() const { return _areas; }
     // The rooms built, in the order of their views.
     const std::vector<std::unique_ptr<RoomController>>& RoomControllers() const { return _rooms; }
+    // The cleaners built, in the order of their views. The module keeps them itself: no registry
+    // of the game manager lists them.
+    const std::vector<std::unique_ptr<CleanerController>>& Cleaners() const { return _cleaners; }
     // The creations built, in the order of their views.
     const std::vector<std::unique_ptr<CreationController>>& CreationControllers() const { return _creations; }
 
 private:
     void SetAreas();
     void SetRooms();
+    void SetCleaners();
     void SetCreations();
 
     Injection::Inject<Injection::Context> _context{this};
@@ -44,6 +49,7 @@ private:
     Injection::Inject<LevelView> _levelView{this};
     std::vector<std::unique_ptr<AreaController>> _areas;
     std::vector<std::unique_ptr<RoomController>> _rooms;
+    std::vector<std::unique_ptr<CleanerController>> _cleaners;
     std::vector<std::unique_ptr<CreationController>> _creations;
 };
 

@@ -82,6 +82,22 @@ std::string Loader(const std::string& name, const std::string& config, const std
            name + R"(Agent" } ] } ] })";
 }
 
+// A cleaner with its pay-in zone and its character with its agent, which starts `unitHeight` above the floor.
+std::string Cleaner(const std::string& name, const std::string& config, const std::string& extra = "",
+                    const std::string& unitHeight = "0") {
+    return R"({ "name": ")" + name + R"(")" + extra + R"(, "transform": { "position": [3, 0, 1] },
+        "components": [ { "type": "CleanerView", "fields": { "_type": "Cleaner", "_config": ")" +
+           config + R"(", "_itemBuyUpdateView": ")" + name + R"(Zone", "_unitView": ")" + name +
+           R"(Unit" } } ],
+        "children": [ { "name": "Zone", "id": ")" +
+           name + R"(Zone", "components": [ { "type": "ItemView" } ] },
+          { "name": "Unit", "transform": { "position": [0, )" +
+           unitHeight + R"(, 0] }, "components": [ { "type": "CleanerUnitView", "id": ")" + name +
+           R"(Unit", "fields": { "_navMeshAgent": ")" + name + R"(Agent" } },
+            { "type": "NavMeshAgent", "id": ")" +
+           name + R"(Agent" } ] } ] })";
+}
+
 // A place view named `name` with its entity type and record.
 std::string Place(const std::string& name, const std::string& view, const std::string& type,
                   const std::string& config, const std::string& extra = "") {
@@ -96,6 +112,9 @@ std::string Place(const std::string& name, const std::string& view, const std::s
     }
     if (view == "LoaderView") {
         return Loader(name, config, extra);
+    }
+    if (view == "CleanerView") {
+        return Cleaner(name, config, extra);
     }
     return R"({ "name": ")" + name + R"(")" + extra + R"(, "components": [ { "type": ")" + view +
            R"(", "fields": { "_type": ")" + type + R"(", "_config": ")" + config + R"(" } } ] })";
@@ -714,6 +733,42 @@ TEST_F(HotelRulesTest, TheSupplyRoomHasOneSpotPerKindAndOnlyCabinsAreDropInvento
             R"({ "name": "Odd", "components": [ { "type": "ItemView", "fields": { "_type": "DropInventory" } } ] })"),
         ElementsAre(std::string(kFile) + ": Hotel/Odd: ItemView._type: DropInventory is the kind of a toilet "
                                          "cabin that needs paper; this spot is no cabin"));
+}
+
+TEST_F(HotelRulesTest, ACleanerNeedsItsCharacterWithItsAgentAndItsZone) {
+    EXPECT_THAT(
+        Check(Area("Area1", "Area1") + R"(, { "name": "Cleaner1", "components": [ { "type": "CleanerView",
+                          "fields": { "_type": "Cleaner", "_config": "Cleaner1" } } ] })"),
+        ElementsAre(kFile + ": Hotel/Cleaner1: CleanerView._unitView: no character; the cleaner cannot "
+                            "be built",
+                    kFile + ": Hotel/Cleaner1: CleanerView._itemBuyUpdateView: no pay-in zone; the "
+                            "cleaner cannot be hired"));
+    EXPECT_THAT(
+        Check(Area("Area1", "Area1") + R"(, { "name": "Cleaner1", "components": [ { "type": "CleanerView",
+                          "fields": { "_type": "Cleaner", "_config": "Cleaner1", "_unitView": "unit",
+                              "_itemBuyUpdateView": "zone" } } ],
+                        "children": [ { "name": "Zone", "id": "zone", "components": [ { "type": "ItemView" } ] },
+                          { "name": "Unit", "components": [ { "type": "CleanerUnitView", "id": "unit" } ] } ] })"),
+        ElementsAre(kFile + ": Hotel/Cleaner1/Unit: CleanerUnitView._navMeshAgent: no path-finding agent; "
+                            "the cleaner would never arrive anywhere"));
+}
+
+TEST_F(HotelRulesTest, StaffStartAtHomeOnTheFloor) {
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + Cleaner("Cleaner1", "Cleaner1", "", "0.5")),
+                ElementsAre(kFile + ": Hotel/Cleaner1: CleanerView._unitView: the cleaner's home (where "
+                                    "Hotel/Cleaner1/Unit starts) lies at height 0.5, off the floor at height "
+                                    "0; the cleaner could never walk home"));
+    const std::string loader = R"({ "name": "Loader1", "transform": { "position": [0, -0.25, 0] },
+        "components": [ { "type": "LoaderView", "fields": { "_type": "Loader", "_config": "Loader1",
+            "_unitView": "loaderUnit", "_itemBuyUpdateView": "loaderZone" } } ],
+        "children": [ { "name": "Zone", "id": "loaderZone", "components": [ { "type": "ItemView" } ] },
+          { "name": "Unit", "components": [ { "type": "LoaderUnitView", "id": "loaderUnit",
+              "fields": { "_navMeshAgent": "loaderAgent" } }, { "type": "NavMeshAgent", "id": "loaderAgent" } ] } ] })";
+    EXPECT_THAT(Check(Area("Area1", "Area1") + ", " + loader),
+                ElementsAre(kFile +
+                            ": Hotel/Loader1: LoaderView._unitView: the loader's home (where "
+                            "Hotel/Loader1/Unit starts) lies at height -0.25, off the floor at height "
+                            "0; the loader could never walk home"));
 }
 
 } // namespace

@@ -119,8 +119,9 @@ TEST(GameplayProgram, AWalkOntoTheFountainsZoneBuysItAndTheScreensButtonsAnswerC
     const Json zoomed = Json::parse(SimTest::ReadText(dir / "zoomed.json"));
     EXPECT_EQ(zoomed["player"]["state"], "PlayerPauseState");
     EXPECT_EQ(zoomed["camera"]["zoomedIn"], true);
-    EXPECT_EQ(zoomed["screens"], Json::parse(R"(["GamePlayHudMediator"])"))
-        << "settings, store and cash-plus open nothing yet";
+    EXPECT_EQ(zoomed["screens"], Json::parse(R"(["GamePlayHudMediator", "SettingsHudMediator",
+                                               "StoreHudMediator", "StoreHudMediator"])"))
+        << "settings opens its screen, store and cash-plus each open the store";
 }
 
 TEST(GameplayProgram, OnAFreshSaveTheGameplayScreenIsNotUpAndTheDumpHasNoSectionForIt) {

@@ -30,21 +30,21 @@ TEST(ScreensProgram, SettingsSwitchesAndAStorePackClickedByPathAreStoredAndRepor
     };
     const std::string script =
         R"({ "steps": [
-             { "at": 1.0, "click": "HUD/GamePlay/SettingsButton" },
-             { "at": 1.1, "click": "HUD/Settings/Panel/SoundOn" },
-             { "at": 1.2, "click": "HUD/Settings/Panel/MusicOn" }, )" +
-        dump(1.3, "settings.json") + R"(,
-             { "at": 1.4, "click": "HUD/Settings/Panel/MusicOff" },
-             { "at": 1.5, "click": "HUD/Settings/Panel/Close" },
-             { "at": 2.0, "click": "HUD/GamePlay/CashPlusButton" }, )" +
-        dump(2.1, "store.json") + R"(,
-             { "at": 2.2, "click": "HUD/Store/Packs/Panel/Pack1" }, )" +
-        dump(2.3, "paid.json") + R"(,
-             { "at": 2.4, "click": "HUD/Store/Packs/Panel/Close" } ] })";
+             { "at": 4.0, "click": "HUD/GamePlay/SettingsButton" },
+             { "at": 4.1, "click": "HUD/Settings/Panel/SoundOn" },
+             { "at": 4.2, "click": "HUD/Settings/Panel/MusicOn" }, )" +
+        dump(4.3, "settings.json") + R"(,
+             { "at": 4.4, "click": "HUD/Settings/Panel/MusicOff" },
+             { "at": 4.5, "click": "HUD/Settings/Panel/Close" },
+             { "at": 5.0, "click": "HUD/GamePlay/CashPlusButton" }, )" +
+        dump(5.1, "store.json") + R"(,
+             { "at": 5.2, "click": "HUD/Store/Packs/Panel/Pack1" }, )" +
+        dump(5.3, "paid.json") + R"(,
+             { "at": 5.4, "click": "HUD/Store/Packs/Panel/Close" } ] })";
     SimTest::WriteText(dir / "input.json", script);
     const SimTest::ProgramResult result =
         SimTest::RunProgram(HOTEL_SIM_PROGRAM,
-                            {"--content", std::string(HOTEL_SOURCE_DIR) + "/content", "--seconds", "3",
+                            {"--content", std::string(HOTEL_SOURCE_DIR) + "/content", "--seconds", "6",
                              "--quiet", "--set", "HotelProgress1=5", "--cash", "100", "--input",
                              (dir / "input.json").string(), "--dump", (dir / "end.json").string()},
                             dir.Path());

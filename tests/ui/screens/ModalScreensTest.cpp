@@ -233,4 +233,19 @@ TEST_F(ModalScreens, TheLevelSliderAtThreeSavesOnReleaseRaisesLevelChangedAndOpe
     manager.PROGRESS_CHANGED.Remove(Core::Delegate<void(int)>::Bind<&LevelSpy::OnProgress>(&spy));
 }
 
+TEST_F(ModalScreens, TheDeveloperReloadButtonStartsTheGameAgainOnTheSameSave) {
+    BootIntoPlay();
+    Huds().ShowAdditional<DeveloperHudMediator>();
+    Game::GameManager* first = &Manager();
+    first->Model.Cash = 4321;
+    first->Model.Save();
+    ASSERT_TRUE(Click("HUD/Developer/Panel/LoadGameplay"));
+    ASSERT_TRUE(game.StepUntil(
+        [&] { return Play() != nullptr && Play()->Player() != nullptr && Play()->Manager() != first; }, 900));
+    game.Step(10);
+    EXPECT_EQ(Manager().Model.Cash, 4321);
+    EXPECT_EQ(OpenCount<DeveloperHudMediator>(), 0) << "the reloaded game starts with no developer screen";
+    EXPECT_TRUE(game.Get<Game::UI::GameView>().Joystick->Enabled());
+}
+
 } // namespace

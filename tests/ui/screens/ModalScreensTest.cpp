@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/HeadlessGame.h"
@@ -246,6 +247,26 @@ TEST_F(ModalScreens, TheDeveloperReloadButtonStartsTheGameAgainOnTheSameSave) {
     EXPECT_EQ(Manager().Model.Cash, 4321);
     EXPECT_EQ(OpenCount<DeveloperHudMediator>(), 0) << "the reloaded game starts with no developer screen";
     EXPECT_TRUE(game.Get<Game::UI::GameView>().Joystick->Enabled());
+}
+
+// The slider takes the press, so its release is handed on to the screen, which saves.
+TEST_F(ModalScreens, PressingTheLevelSliderAtThreeAndLettingGoSavesLevelThree) {
+    BootIntoPlay();
+    Huds().ShowAdditional<DeveloperHudMediator>();
+    game.Step();
+    Platform::Slider& slider = *ViewOf<Game::UI::DeveloperHudView>().LvlSlider();
+    const Platform::Rect rect = slider.gameObject().GetComponent<Platform::RectTransform>()->ScreenRect();
+    const float fraction = (3.0f - slider.MinValue()) / (slider.MaxValue() - slider.MinValue());
+    const glm::vec2 point{rect.x + rect.width * fraction, rect.Center().y};
+    Platform::EventSystem& events = game.Engine().System<Platform::EventSystem>();
+    events.InjectPointerDown(0, point);
+    game.Step();
+    EXPECT_EQ(slider.Value(), 3.0f);
+    EXPECT_NE(game.Store().GetInt("HotelLvl1", 1), 3) << "not saved while pressed";
+    events.InjectPointerUp(0, point);
+    game.Step();
+    EXPECT_EQ(game.Store().GetInt("HotelLvl1", -1), 3);
+    EXPECT_EQ(Manager().Model.LoadLvl(), 3);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "core/Delegate.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "ui/hud/GameView.h"
 #include "ui/screens/store/StorePacks.h"
 
 #include <string>
@@ -19,6 +21,9 @@ void StoreHudMediator::Show() {
         for (Core::Event<int>* event : packs->Events()) {
             event->Add(::Core::Delegate<void(int)>::Bind<&StoreHudMediator::AddCash>(this));
         }
+    } else {
+        Platform::Log::Error(GameView::SceneFileOf(view.gameObject()) + ": " + view.gameObject().Path() +
+                             ": StoreHudView._storePacks: no packs; the store sells nothing");
     }
 }
 

@@ -10,12 +10,16 @@
 #include "ui/UiComponents.h"
 #include "ui/hud/ComponentPoolFactory.h"
 #include "ui/hud/GameView.h"
+#include "ui/screens/developer/DeveloperHudView.h"
 #include "ui/screens/gameplay/GamePlayHudView.h"
 #include "ui/screens/hotels/HotelsHudView.h"
 #include "ui/screens/levelup/LevelUpHudView.h"
 #include "ui/screens/roomupgrade/RoomSlotView.h"
 #include "ui/screens/roomupgrade/RoomUpgradeHudView.h"
+#include "ui/screens/settings/SettingsHudView.h"
 #include "ui/screens/splash/SplashScreenHudView.h"
+#include "ui/screens/store/StoreHudView.h"
+#include "ui/screens/store/StorePacks.h"
 #include "ui/widgets/TutorialsHudView.h"
 
 namespace Game {
@@ -35,6 +39,11 @@ void RegisterGameComponents() {
     registry.Register<UI::LevelUpHudView>("LevelUpHudView");
     registry.Register<UI::RoomUpgradeHudView>("RoomUpgradeHudView");
     registry.Register<UI::RoomSlotView>("RoomSlotView");
+    registry.Register<UI::SettingsHudView>("SettingsHudView");
+    registry.Register<UI::StoreHudView>("StoreHudView");
+    registry.Register<UI::StorePacks>("StorePacks");
+    registry.Register<UI::DeveloperHudView>("DeveloperHudView");
+    registry.Register<UI::DeveloperSliderRelease>("DeveloperSliderRelease");
     registry.Register<Level::LevelView>("LevelView");
     registry.Register<Level::PlayerView>("PlayerView");
     registry.Register<Services::AdsController>("AdsController");

@@ -36,9 +36,12 @@ TEST(GameplayProgram, AWalkOntoTheFountainsZoneBuysItAndTheScreensButtonsAnswerC
         R"(, { "at": 7.2, "click": "HUD/LevelUp/Panel/Close" }, )" + dump(7.3, "closed.json") +
         R"(, { "at": 7.5, "stick": [0.0, -0.3], "for": 0.2 }, )" + dump(8.4, "free.json") +
         R"(, { "at": 8.5, "click": "HUD/GamePlay/SettingsButton" },
-             { "at": 8.5, "click": "HUD/GamePlay/StoreButton" },
-             { "at": 8.5, "click": "HUD/GamePlay/CashPlusButton" },
-             { "at": 8.5, "click": "HUD/GamePlay/PauseButton" },
+             { "at": 8.51, "click": "HUD/Settings/Panel/Close" },
+             { "at": 8.52, "click": "HUD/GamePlay/StoreButton" },
+             { "at": 8.53, "click": "HUD/Store/Packs/Panel/Close" },
+             { "at": 8.54, "click": "HUD/GamePlay/CashPlusButton" },
+             { "at": 8.55, "click": "HUD/Store/Packs/Panel/Close" },
+             { "at": 8.56, "click": "HUD/GamePlay/PauseButton" },
              { "at": 8.6, "click": "HUD/GamePlay/ZoomButton" }, )" +
         dump(9.2, "zoomed.json") + " ] }";
     SimTest::WriteText(dir / "input.json", script);
@@ -120,7 +123,7 @@ TEST(GameplayProgram, AWalkOntoTheFountainsZoneBuysItAndTheScreensButtonsAnswerC
     EXPECT_EQ(zoomed["player"]["state"], "PlayerPauseState");
     EXPECT_EQ(zoomed["camera"]["zoomedIn"], true);
     EXPECT_EQ(zoomed["screens"], Json::parse(R"(["GamePlayHudMediator"])"))
-        << "settings, store and cash-plus open nothing yet";
+        << "the settings and store screens closed by their close buttons";
 }
 
 TEST(GameplayProgram, OnAFreshSaveTheGameplayScreenIsNotUpAndTheDumpHasNoSectionForIt) {

@@ -20,8 +20,11 @@
 #include "ui/camera/CameraController.h"
 #include "ui/hud/GameView.h"
 #include "ui/hud/HudManager.h"
+#include "ui/screens/developer/DeveloperHudMediator.h"
 #include "ui/screens/gameplay/GamePlayHudMediator.h"
 #include "ui/screens/hotels/HotelsHudMediator.h"
+#include "ui/screens/settings/SettingsHudMediator.h"
+#include "ui/screens/store/StoreHudMediator.h"
 
 #include <gtest/gtest.h>
 
@@ -216,13 +219,16 @@ TEST_F(GamePlayHud, TheZoomButtonShowsTheLastNewZoneAndHoldsThePlayerUntilTheSti
     EXPECT_NE(PlayerState(), "PlayerPauseState");
 }
 
-TEST_F(GamePlayHud, ThePauseButtonRestoresNormalSpeedAndTheButtonsWithoutAScreenYetOpenNothing) {
+TEST_F(GamePlayHud, ThePauseButtonRestoresNormalSpeedAndTheScreenButtonsOpenTheirScreens) {
     BootIntoPlay(5);
-    const std::size_t open = game.Get<Game::UI::Hud::HudManager>().AdditionalHuds().size();
-    for (const char* name : {"SettingsButton", "StoreButton", "CashPlusButton"}) {
-        EXPECT_TRUE(Click(name)) << name;
-    }
-    EXPECT_EQ(game.Get<Game::UI::Hud::HudManager>().AdditionalHuds().size(), open);
+    EXPECT_TRUE(Click("SettingsButton"));
+    EXPECT_EQ(OpenCount<Game::UI::SettingsHudMediator>(), 1);
+    EXPECT_TRUE(Click("StoreButton"));
+    EXPECT_TRUE(Click("CashPlusButton"));
+    EXPECT_EQ(OpenCount<Game::UI::StoreHudMediator>(), 2) << "both buttons open the store";
+    game.Get<Game::UI::Hud::HudManager>().ShowAdditional<Game::UI::DeveloperHudMediator>();
+    EXPECT_EQ(OpenCount<Game::UI::DeveloperHudMediator>(), 1);
+    EXPECT_TRUE(View().IsActive()) << "the overlay stays under the other screens";
 
     Platform::Time::SetTimeScale(0.25f);
     EXPECT_TRUE(Click("PauseButton"));

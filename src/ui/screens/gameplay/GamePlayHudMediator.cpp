@@ -13,7 +13,10 @@
 #include "ui/camera/CameraController.h"
 #include "ui/hud/GameView.h"
 #include "ui/hud/HudManager.h"
+#include "ui/screens/developer/DeveloperHudMediator.h"
 #include "ui/screens/hotels/HotelsHudMediator.h"
+#include "ui/screens/settings/SettingsHudMediator.h"
+#include "ui/screens/store/StoreHudMediator.h"
 
 #include <memory>
 
@@ -104,20 +107,22 @@ void GamePlayHudMediator::HotelsButtonVisibility() {
     hotels->gameObject().SetActive(_gameManager->Model.LoadPlaceIsPurchased(id));
 }
 
-// The developer screen comes with the developer tools; until then the button opens nothing.
-void GamePlayHudMediator::OnDeveloperButtonClick() {}
+void GamePlayHudMediator::OnDeveloperButtonClick() {
+    _hudManager->ShowAdditional<DeveloperHudMediator>();
+}
 
 void GamePlayHudMediator::OnHotelsButtonClick() {
     _hudManager->ShowAdditional<HotelsHudMediator>();
 }
 
-// The settings screen (sound, music and vibration switches) comes with the modal screens; until
-// then the button opens nothing.
-void GamePlayHudMediator::OnSettingsButtonClick() {}
+void GamePlayHudMediator::OnSettingsButtonClick() {
+    _hudManager->ShowAdditional<SettingsHudMediator>();
+}
 
-// The store screen (cash packs) comes with the modal screens; until then the store and cash-plus
-// buttons open nothing.
-void GamePlayHudMediator::OnStoreButtonClick() {}
+// Both the store and the cash-plus buttons open the store.
+void GamePlayHudMediator::OnStoreButtonClick() {
+    _hudManager->ShowAdditional<StoreHudMediator>();
+}
 
 void GamePlayHudMediator::OnZoomInClick() {
     if (CameraController* camera = _gameView->CameraController) {

@@ -73,6 +73,7 @@ private:
     void Draw();
     void DrawOverlays();
     void DrawAds();
+    bool AdsCoverInput() const;
     void NotifyAds(bool foreground);
     void PaceFrame(std::uint64_t frameStart);
     bool Screenshotting() const { return !_options.screenshot.empty(); }
@@ -177,10 +178,23 @@ void Session::HandleEvents() {
         default:
             break;
         }
-        if (!_problem) {
+        if (!_problem && !AdsCoverInput()) {
             _input.Handle(event);
+        } else if (!_problem) {
+            _input.ReleaseAll();
         }
     }
+}
+
+// A full-screen ad or the consent form on screen takes the input away from the game.
+bool Session::AdsCoverInput() const {
+    Platform::Engine* engine = Platform::Engine::TryCurrent();
+    if (engine == nullptr) {
+        return false;
+    }
+    const auto& ads = engine->System<Platform::Ads::AdService>();
+    return (ads.Showing() != nullptr && ads.Settings().overlayTakesInput) ||
+           engine->System<Platform::Consent::ConsentService>().IsFormOpen();
 }
 
 void Session::StepGame(double seconds) {
@@ -285,7 +299,8 @@ void Session::DrawAds() {
         ImGui::Begin("Advertisement", nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                          ImGuiWindowFlags_NoSavedSettings);
-        ImGui::Text("A %s ad (%s)", std::string(Platform::Ads::FormatName(shown->GetFormat())).c_str(),
+        ImGui::Text("Advertisement: %s (%s)",
+                    std::string(Platform::Ads::FormatName(shown->GetFormat())).c_str(),
                     shown->Unit().c_str());
         ImGui::Text("It closes by itself.");
         if (ImGui::Button("Close")) {

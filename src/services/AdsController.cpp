@@ -246,15 +246,15 @@ void AdsController::ShowFullScreen(AdPtr& ad) {
     }
 }
 
-void AdsController::ReloadLater(Format format) {
+void AdsController::ReloadLater(ReloadSlot slot) {
     for (int i = 0; i < _reloadCount; ++i) {
-        if (_reloads[i].format == format) {
+        if (_reloads[i].slot == slot) {
             _reloads[i].at = Now() + ReloadDelay;
             return;
         }
     }
     if (_reloadCount < 4) {
-        _reloads[_reloadCount++] = {format, Now() + ReloadDelay};
+        _reloads[_reloadCount++] = {slot, Now() + ReloadDelay};
     }
 }
 
@@ -268,20 +268,21 @@ void AdsController::Update() {
             ++i;
             continue;
         }
-        const Format format = _reloads[i].format;
+        const ReloadSlot slot = _reloads[i].slot;
         _reloads[i] = _reloads[--_reloadCount];
-        switch (format) {
-        case Format::Interstitial:
-            RequestFullScreen(format, IntID, &AdsController::interstitialAd);
+        switch (slot) {
+        case ReloadSlot::Interstitial:
+            RequestFullScreen(Format::Interstitial, IntID, &AdsController::interstitialAd);
             break;
-        case Format::Rewarded:
-            RequestFullScreen(format, RewardedID, &AdsController::rewardedAd);
-            break;
-        case Format::RewardedInterstitial:
-            RequestFullScreen(format, RewardedIntID, &AdsController::rewardedInterstitialAd);
-            break;
-        default:
+        case ReloadSlot::InterstitialP:
             RequestFullScreen(Format::Interstitial, IntID_P, &AdsController::interstitialAd_P);
+            break;
+        case ReloadSlot::Rewarded:
+            RequestFullScreen(Format::Rewarded, RewardedID, &AdsController::rewardedAd);
+            break;
+        case ReloadSlot::RewardedInterstitial:
+            RequestFullScreen(Format::RewardedInterstitial, RewardedIntID,
+                              &AdsController::rewardedInterstitialAd);
             break;
         }
     }
@@ -340,7 +341,7 @@ void AdsController::DestroyRectBanner() {
 void AdsController::ShowInterstitialAd() {
     Status("ShowInterstitialAd");
     ShowFullScreen(interstitialAd);
-    ReloadLater(Format::Interstitial);
+    ReloadLater(ReloadSlot::Interstitial);
 }
 
 void AdsController::ShowInterstitialAd_P() {
@@ -349,8 +350,7 @@ void AdsController::ShowInterstitialAd_P() {
     } else {
         Status("Interstitial ad is not ready yet.");
     }
-    // The second unit has its own reload slot (the banner format stands for it there).
-    ReloadLater(Format::Banner);
+    ReloadLater(ReloadSlot::InterstitialP);
 }
 
 void AdsController::ShowRewardedAd() {
@@ -358,7 +358,7 @@ void AdsController::ShowRewardedAd() {
         ShowFullScreen(rewardedAd);
         Status("Rewarded ad granted a reward.");
     }
-    ReloadLater(Format::Rewarded);
+    ReloadLater(ReloadSlot::Rewarded);
 }
 
 void AdsController::ShowRewardedInterstitialAd() {
@@ -366,7 +366,7 @@ void AdsController::ShowRewardedInterstitialAd() {
         ShowFullScreen(rewardedInterstitialAd);
         Status("Rewarded interstitial ad granted a reward.");
     }
-    ReloadLater(Format::RewardedInterstitial);
+    ReloadLater(ReloadSlot::RewardedInterstitial);
 }
 
 bool AdsController::IsAppOpenAdAvailable() const {

@@ -79,7 +79,8 @@ private:
     void OnAppState(Platform::Ads::AppState state);
     void Status(std::string_view message) const;
     // Queues a request `ReloadDelay` seconds from now.
-    void ReloadLater(Platform::Ads::Format format);
+    enum class ReloadSlot { Interstitial, InterstitialP, Rewarded, RewardedInterstitial };
+    void ReloadLater(ReloadSlot slot);
 
 public:
     // Designer fields.
@@ -115,7 +116,7 @@ private:
     bool _live = false;
 
     struct Reload {
-        Platform::Ads::Format format;
+        ReloadSlot slot;
         double at;
     };
     // At most one pending reload per format: four slots, no allocation.

@@ -185,9 +185,12 @@ TEST_F(AdsControllerTest, SecondControllerDestroysItselfAndTheFirstStaysInstance
     engine->Step();
     GameObject& secondObject = GameObject::Create("Services again");
     secondObject.AddComponent<AdsController>();
+    // It wakes at once and asks for its own destruction; the object goes at the end of the frame.
+    EXPECT_TRUE(secondObject.IsDestroyed());
     engine->Step();
     EXPECT_EQ(AdsController::Instance(), &first);
-    EXPECT_TRUE(secondObject.IsDestroyed());
+    Run(2.0);
+    EXPECT_EQ(Service().Banners().size(), 2u) << "only the first controller loads its ads";
 }
 
 TEST_F(AdsControllerTest, DestroyingTheControllerWhileAnAdIsUpCallsNothingBack) {

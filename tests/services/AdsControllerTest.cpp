@@ -1,5 +1,6 @@
 #include "services/AdsController.h"
 #include "platform/ads/AdService.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/consent/ConsentService.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -8,6 +9,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/TempFolder.h"
 #include "platform/time/Time.h"
+#include "services/AnalyticsSetup.h"
 #include "services/ConsentFlow.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +205,51 @@ TEST_F(AdsControllerTest, DestroyingTheControllerWhileAnAdIsUpCallsNothingBack) 
     EXPECT_EQ(AdsController::Instance(), nullptr);
     Run(Service().Settings().showTime + 1.0); // the close must not reach the freed controller
     EXPECT_EQ(Service().Showing(), nullptr);
+}
+
+TEST_F(AdsControllerTest, NativePanelShowsTheHouseAdUntilANativeAdLoads) {
+    GameObject& canvas = GameObject::Create("NativeAdCanvas");
+    GameObject& house = GameObject::Create("HouseAd", &canvas.transform());
+    GameObject& native = GameObject::Create("NativeAd", &canvas.transform());
+    native.SetActive(false);
+    house.SetActive(false);
+    GameObject& object = GameObject::Create("Services");
+    object.SetActive(false);
+    auto& ads = object.AddComponent<AdsController>();
+    ads.NativeAdCanvas = &canvas;
+    ads.HouseAd = &house;
+    ads.NativeAd = &native;
+    object.SetActive(true);
+    engine->Step();
+    EXPECT_FALSE(canvas.ActiveSelf()) << "hidden at start";
+
+    ads.ShowNativeAdvance();
+    EXPECT_TRUE(canvas.ActiveSelf());
+    EXPECT_TRUE(house.ActiveSelf());
+    Run(1.0);
+    EXPECT_TRUE(native.ActiveSelf());
+    EXPECT_FALSE(house.ActiveSelf());
+    ads.HideNativeAdvance();
+    EXPECT_FALSE(canvas.ActiveSelf());
+}
+
+TEST(AnalyticsSetupTest, KeepsTheInstalledServiceOrLogsWhyNot) {
+    {
+        Engine engine;
+        Platform::LogCapture log;
+        auto& setup = GameObject::Create("Analytics").AddComponent<Game::Services::AnalyticsSetup>();
+        engine.Step();
+        EXPECT_EQ(setup.App(), nullptr);
+        EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
+    }
+    Platform::Analytics::Install(std::make_unique<Platform::Analytics>());
+    {
+        Engine engine;
+        auto& setup = GameObject::Create("Analytics").AddComponent<Game::Services::AnalyticsSetup>();
+        engine.Step();
+        EXPECT_EQ(setup.App(), &Platform::Analytics::Current());
+    }
+    Platform::Analytics::Uninstall();
 }
 
 class ConsentFlowTest : public testing::Test {

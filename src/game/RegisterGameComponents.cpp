@@ -7,6 +7,8 @@
 #include "level/player/PlayerView.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "services/AdsController.h"
+#include "services/AnalyticsSetup.h"
+#include "services/ConsentFlow.h"
 #include "ui/UiComponents.h"
 #include "ui/hud/ComponentPoolFactory.h"
 #include "ui/hud/GameView.h"
@@ -47,6 +49,8 @@ void RegisterGameComponents() {
     registry.Register<Level::LevelView>("LevelView");
     registry.Register<Level::PlayerView>("PlayerView");
     registry.Register<Services::AdsController>("AdsController");
+    registry.Register<Services::ConsentFlow>("ConsentFlow");
+    registry.Register<Services::AnalyticsSetup>("AnalyticsSetup");
 }
 
 } // namespace Game

@@ -2,9 +2,18 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
+
+#include <string>
 
 namespace Game::Services {
+
+using Platform::Ads::AdService;
+using Platform::Ads::BannerSize;
+using Platform::Ads::Format;
+namespace TestUnits = Platform::Ads::TestUnits;
 
 namespace {
 
@@ -13,6 +22,28 @@ class LiveAdsController final : public Platform::EngineSystem {
 public:
     AdsController* instance = nullptr;
 };
+
+double Now() {
+    return Platform::Time::CurrentClock().Now();
+}
+
+std::string_view Label(Format format) {
+    switch (format) {
+    case Format::Interstitial:
+        return "Interstitial ad";
+    case Format::Rewarded:
+        return "Rewarded ad";
+    case Format::RewardedInterstitial:
+        return "Rewarded interstitial ad";
+    case Format::AppOpen:
+        return "App open ad";
+    case Format::Native:
+        return "Native ad";
+    case Format::Banner:
+        return "Banner ad";
+    }
+    return "Ad";
+}
 
 } // namespace
 
@@ -25,6 +56,29 @@ AdsController* AdsController::Instance() {
     return live != nullptr ? live->instance : nullptr;
 }
 
+void AdsController::Fields(Platform::FieldVisitor& f) {
+    f.String("BannerID_Menu", BannerID_Menu);
+    f.String("BannerID_GamePlay", BannerID_GamePlay);
+    f.String("IntID", IntID);
+    f.String("RewardedID", RewardedID);
+    f.String("OpenAppID", OpenAppID);
+    f.String("NativeAdanceID", NativeAdanceID);
+    f.String("bannerID_Rect", bannerID_Rect);
+    f.String("IntID_P", IntID_P);
+    f.String("RewardedIntID", RewardedIntID);
+    f.String("TestDeviceID", TestDeviceID);
+    f.Int("BannerPosition", BannerPosition);
+    f.Int("_AppOpen_ScreenOrientation", _AppOpen_ScreenOrientation);
+    f.Bool("test", test);
+    f.ObjectRef("HouseAd", HouseAd);
+    f.ObjectRef("NativeAd", NativeAd);
+    f.ObjectRef("NativeAdCanvas", NativeAdCanvas);
+}
+
+AdService& AdsController::Service() const {
+    return Platform::Engine::Current().System<AdService>();
+}
+
 void AdsController::Awake() {
     auto& live = Platform::Engine::Current().System<LiveAdsController>();
     if (live.instance != nullptr && live.instance != this) {
@@ -32,6 +86,35 @@ void AdsController::Awake() {
         return;
     }
     live.instance = this;
+    _live = true;
+    // Replaced now rather than in Start, so a banner asked for during start-up is a test one too.
+    if (test) {
+        ApplyTestUnits();
+    }
+}
+
+void AdsController::ApplyTestUnits() {
+    BannerID_Menu = BannerID_GamePlay = bannerID_Rect = std::string(TestUnits::Banner);
+    IntID = IntID_P = std::string(TestUnits::Interstitial);
+    RewardedID = std::string(TestUnits::Rewarded);
+    RewardedIntID = std::string(TestUnits::RewardedInterstitial);
+    OpenAppID = std::string(TestUnits::AppOpen);
+    NativeAdanceID = std::string(TestUnits::Native);
+}
+
+void AdsController::Start() {
+    if (!_live) {
+        return;
+    }
+    if (NativeAdCanvas != nullptr) {
+        NativeAdCanvas->SetActive(false);
+    }
+    AdService& service = Service();
+    service.SetTestDevices({"EMULATOR", TestDeviceID});
+    service.Initialize([this] {
+        LoadAds();
+        Service().SetAppStateListener([this](Platform::Ads::AppState state) { OnAppState(state); });
+    });
 }
 
 void AdsController::OnDestroy() {
@@ -39,14 +122,318 @@ void AdsController::OnDestroy() {
         live && live->instance == this) {
         live->instance = nullptr;
     }
+    if (!_live) {
+        return;
+    }
+    _live = false;
+    if (auto* service = Platform::Engine::Current().FindSystem<AdService>()) {
+        service->SetAppStateListener(nullptr);
+        // The service may still hold an ad on screen: it must not call back into this object.
+        for (AdPtr* ad :
+             {&appOpenAd, &interstitialAd, &interstitialAd_P, &rewardedAd, &rewardedInterstitialAd}) {
+            if (*ad) {
+                (*ad)->Destroy();
+            }
+        }
+        if (Platform::Ads::FullScreenAd* showing = service->Showing()) {
+            showing->Destroy();
+        }
+        for (BannerPtr* banner : {&bannerView, &Adaptive_BannerView, &Rect_BannerView}) {
+            if (*banner) {
+                (*banner)->Destroy();
+            }
+        }
+    }
+}
+
+void AdsController::Status(std::string_view message) const {
+    Platform::Log::Info(message);
+}
+
+void AdsController::LoadAds() {
+    if (!_live) {
+        return;
+    }
+    if (!bannerView) {
+        RequestBanner(bannerView, BannerID_GamePlay, BannerSize::Standard, true);
+    }
+    if (!Adaptive_BannerView) {
+        RequestBanner(Adaptive_BannerView, BannerID_Menu, BannerSize::Adaptive, false);
+    }
+    RequestFullScreen(Format::AppOpen, OpenAppID, &AdsController::appOpenAd);
+    RequestFullScreen(Format::Interstitial, IntID, &AdsController::interstitialAd);
+}
+
+void AdsController::RequestBanner(BannerPtr& slot, const std::string& unit, BannerSize size, bool hide) {
+    slot = Service().CreateBanner(unit, size, BannerPosition);
+    slot->loaded = [this] {
+        Status("Banner ad loaded.");
+        OnAdLoadedEvent.Invoke();
+    };
+    slot->failedToLoad = [this](std::string_view error) {
+        Status("Banner ad failed to load with error: " + std::string(error));
+        OnAdFailedToLoadEvent.Invoke();
+    };
+    slot->callbacks.opened = [this] { Status("Banner view opened."); };
+    slot->callbacks.closed = [this] { Status("Banner view closed."); };
+    slot->callbacks.paid = [this](std::string_view currency, long long micros) {
+        Status("Banner view paid (currency: " + std::string(currency) + ", value: " + std::to_string(micros));
+    };
+    slot->Load();
+    if (hide) {
+        slot->Hide();
+    }
+}
+
+void AdsController::RequestFullScreen(Format format, const std::string& unit, AdPtr AdsController::*slot) {
+    if (AdPtr& held = this->*slot; held) {
+        // Released, not freed: the service keeps one on screen alive until it closes, and its
+        // close still reaches this controller.
+        if (Service().Showing() != held.get()) {
+            held->Destroy();
+        }
+        held.reset();
+    }
+    const std::string label(Label(format));
+    Service().LoadFullScreen(format, unit, [this, format, slot, label](AdPtr ad, std::string_view error) {
+        if (!_live) {
+            return;
+        }
+        if (!error.empty()) {
+            Status(label + " failed to load with error: " + std::string(error));
+            return;
+        }
+        if (!ad) {
+            Status(label + " failed to load.");
+            return;
+        }
+        Status(label + " loaded.");
+        if (format == Format::AppOpen) {
+            appOpenExpireTime = Now() + APPOPEN_TIMEOUT;
+        }
+        AttachFullScreen(*ad, format);
+        this->*slot = std::move(ad);
+    });
+}
+
+void AdsController::AttachFullScreen(Platform::Ads::FullScreenAd& ad, Format format) {
+    const std::string label(Label(format));
+    ad.callbacks.opened = [this, label] {
+        Status(label + " full screen content opened.");
+        OnAdOpeningEvent.Invoke();
+    };
+    ad.callbacks.closed = [this, label, format] {
+        Status(label + " full screen content closed.");
+        OnAdClosedEvent.Invoke();
+        if (format == Format::AppOpen) {
+            RequestFullScreen(Format::AppOpen, OpenAppID, &AdsController::appOpenAd);
+        }
+    };
+    ad.callbacks.impression = [this, label] { Status(label + " recorded an impression."); };
+    ad.callbacks.clicked = [this, label] { Status(label + " was clicked."); };
+    ad.callbacks.failedToShow = [this, label](std::string_view error) {
+        Status(label + " failed to open full screen content with error: " + std::string(error));
+        OnAdFailedToShowEvent.Invoke();
+    };
+    ad.callbacks.paid = [this, label](std::string_view currency, long long micros) {
+        Status(label + " paid (currency: " + std::string(currency) + ", value: " + std::to_string(micros));
+    };
+}
+
+void AdsController::ShowFullScreen(AdPtr& ad) {
+    if (ad && ad->CanShow()) {
+        Service().Show(ad);
+    }
+}
+
+void AdsController::ReloadLater(ReloadSlot slot) {
+    for (int i = 0; i < _reloadCount; ++i) {
+        if (_reloads[i].slot == slot) {
+            _reloads[i].at = Now() + ReloadDelay;
+            return;
+        }
+    }
+    if (_reloadCount < 4) {
+        _reloads[_reloadCount++] = {slot, Now() + ReloadDelay};
+    }
+}
+
+void AdsController::Update() {
+    if (_reloadCount == 0) {
+        return;
+    }
+    const double now = Now();
+    for (int i = 0; i < _reloadCount;) {
+        if (_reloads[i].at > now) {
+            ++i;
+            continue;
+        }
+        const ReloadSlot slot = _reloads[i].slot;
+        _reloads[i] = _reloads[--_reloadCount];
+        switch (slot) {
+        case ReloadSlot::Interstitial:
+            RequestFullScreen(Format::Interstitial, IntID, &AdsController::interstitialAd);
+            break;
+        case ReloadSlot::InterstitialP:
+            RequestFullScreen(Format::Interstitial, IntID_P, &AdsController::interstitialAd_P);
+            break;
+        case ReloadSlot::Rewarded:
+            RequestFullScreen(Format::Rewarded, RewardedID, &AdsController::rewardedAd);
+            break;
+        case ReloadSlot::RewardedInterstitial:
+            RequestFullScreen(Format::RewardedInterstitial, RewardedIntID,
+                              &AdsController::rewardedInterstitialAd);
+            break;
+        }
+    }
 }
 
 void AdsController::ShowBanner_GamePlay() {
-    Platform::Log::Info("ShowBanner_GamePlay");
+    Status("ShowBanner_GamePlay");
+    if (bannerView) {
+        bannerView->Show();
+    } else {
+        RequestBanner(bannerView, BannerID_GamePlay, BannerSize::Standard, true);
+    }
+}
+void AdsController::HideBanner_GamePlay() {
+    if (bannerView) {
+        bannerView->Hide();
+    }
+}
+void AdsController::DestroyBannerAd() {
+    if (bannerView) {
+        bannerView->Destroy();
+        bannerView.reset();
+    }
+}
+void AdsController::Show_AdaptiveBanner_Menu() {
+    if (Adaptive_BannerView) {
+        Adaptive_BannerView->Show();
+    } else {
+        RequestBanner(Adaptive_BannerView, BannerID_Menu, BannerSize::Adaptive, false);
+    }
+}
+void AdsController::Hide_AdaptiveBanner_Menu() {
+    if (Adaptive_BannerView) {
+        Adaptive_BannerView->Hide();
+    }
+}
+void AdsController::ShowBanner_Rect() {
+    if (Rect_BannerView) {
+        Rect_BannerView->Show();
+    } else {
+        RequestBanner(Rect_BannerView, bannerID_Rect, BannerSize::MediumRectangle, false);
+    }
+}
+void AdsController::HideBanner_Rect() {
+    if (Rect_BannerView) {
+        Rect_BannerView->Hide();
+    }
+}
+void AdsController::DestroyRectBanner() {
+    if (Rect_BannerView) {
+        Rect_BannerView->Destroy();
+        Rect_BannerView.reset();
+    }
 }
 
 void AdsController::ShowInterstitialAd() {
-    Platform::Log::Info("ShowInterstitialAd");
+    Status("ShowInterstitialAd");
+    ShowFullScreen(interstitialAd);
+    ReloadLater(ReloadSlot::Interstitial);
+}
+
+void AdsController::ShowInterstitialAd_P() {
+    if (interstitialAd_P && interstitialAd_P->CanShow()) {
+        ShowFullScreen(interstitialAd_P);
+    } else {
+        Status("Interstitial ad is not ready yet.");
+    }
+    ReloadLater(ReloadSlot::InterstitialP);
+}
+
+void AdsController::ShowRewardedAd() {
+    if (rewardedAd && rewardedAd->CanShow()) {
+        ShowFullScreen(rewardedAd);
+        Status("Rewarded ad granted a reward.");
+    }
+    ReloadLater(ReloadSlot::Rewarded);
+}
+
+void AdsController::ShowRewardedInterstitialAd() {
+    if (rewardedInterstitialAd && rewardedInterstitialAd->CanShow()) {
+        ShowFullScreen(rewardedInterstitialAd);
+        Status("Rewarded interstitial ad granted a reward.");
+    }
+    ReloadLater(ReloadSlot::RewardedInterstitial);
+}
+
+bool AdsController::IsAppOpenAdAvailable() const {
+    return appOpenAd && appOpenAd->CanShow() && Now() < appOpenExpireTime;
+}
+
+void AdsController::ShowAppOpenAd() {
+    if (IsAppOpenAdAvailable()) {
+        ShowFullScreen(appOpenAd);
+    }
+}
+
+void AdsController::OnAppState(Platform::Ads::AppState state) {
+    if (state == Platform::Ads::AppState::Foreground) {
+        ShowAppOpenAd();
+    }
+}
+
+void AdsController::RequestNative() {
+    Service().LoadNative(NativeAdanceID,
+                         [this](std::shared_ptr<Platform::Ads::NativeAd> ad, std::string_view error) {
+                             if (!_live || !error.empty() || !ad) {
+                                 return;
+                             }
+                             Status("Native ad loaded.");
+                             nativeAd = std::move(ad);
+                             nativeAdLoaded = true;
+                             if (NativeAd != nullptr) {
+                                 NativeAd->SetActive(true);
+                             }
+                             if (HouseAd != nullptr) {
+                                 HouseAd->SetActive(false);
+                             }
+                         });
+}
+
+void AdsController::ShowNativeAdvance() {
+    if (NativeAdCanvas != nullptr) {
+        NativeAdCanvas->SetActive(true);
+    }
+    if (!nativeAdLoaded) {
+        if (HouseAd != nullptr) {
+            HouseAd->SetActive(true);
+        }
+        RequestNative();
+    }
+}
+
+void AdsController::HideNativeAdvance() {
+    if (NativeAdCanvas != nullptr) {
+        NativeAdCanvas->SetActive(false);
+    }
+}
+
+void AdsController::DestroyNative() {
+    nativeAd.reset();
+    nativeAdLoaded = false;
+}
+
+void AdsController::OpenAdInspector() {
+    Service().OpenAdInspector([this](std::string_view error) {
+        if (!error.empty()) {
+            Status("Ad inspector failed to open with error: " + std::string(error));
+        } else {
+            Status("Ad inspector closed.");
+        }
+    });
 }
 
 } // namespace Game::Services

@@ -1,7 +1,11 @@
 #include "sim/DumpWriter.h"
 
+#include "platform/ads/AdService.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/consent/ConsentService.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/KeyValueStore.h"
+#include "services/AdsController.h"
 
 #include <cmath>
 #include <fstream>
@@ -46,6 +50,12 @@ Json DumpWriter::Build(const DumpHeader& header, const GameProbe* probe) {
     if (Platform::Analytics::IsInstalled()) {
         dump["analytics"] = AnalyticsSection(Platform::Analytics::Current());
     }
+    if (Platform::Engine* engine = Platform::Engine::TryCurrent()) {
+        dump["ads"] = AdsSection(engine->System<Platform::Ads::AdService>());
+        const auto& consent = engine->System<Platform::Consent::ConsentService>();
+        dump["consent"] = Json{{"status", Platform::Consent::StatusName(consent.Status())},
+                               {"formShown", consent.FormShownCount()}};
+    }
     RoundFloats(dump);
     return dump;
 }
@@ -55,6 +65,29 @@ Json DumpWriter::StoreSection(const Platform::KeyValueStore& store) {
     for (const auto& entry : store.Entries()) {
         std::visit([&](const auto& value) { section[entry.key] = value; }, entry.value);
     }
+    return section;
+}
+
+Json DumpWriter::AdsSection(const Platform::Ads::AdService& ads) {
+    const Game::Services::AdsController* controller = Game::Services::AdsController::Instance();
+    Json banners = Json::array();
+    for (const auto& banner : ads.Banners()) {
+        banners.push_back({{"unit", banner->Unit()},
+                           {"size", Platform::Ads::BannerSizeName(banner->Size())},
+                           {"loaded", banner->IsLoaded()},
+                           {"visible", banner->IsVisible()}});
+    }
+    Json requests = Json::array();
+    for (const auto& request : ads.Requests()) {
+        requests.push_back({{"format", Platform::Ads::FormatName(request.format)}, {"unit", request.unit}});
+    }
+    Json section = Json::object();
+    section["initialized"] = ads.IsInitialized();
+    section["test"] = controller != nullptr && controller->Test();
+    section["banners"] = std::move(banners);
+    section["interstitial"] = controller != nullptr && controller->HasInterstitial();
+    section["shown"] = ads.ShownCount();
+    section["requests"] = std::move(requests);
     return section;
 }
 

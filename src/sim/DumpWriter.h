@@ -17,6 +17,9 @@
 namespace Platform {
 class Analytics;
 class KeyValueStore;
+namespace Ads {
+class AdService;
+}
 } // namespace Platform
 
 namespace Sim {
@@ -39,6 +42,7 @@ public:
     static Json StoreSection(const Platform::KeyValueStore& store);
     // Every event sent, in order.
     static Json AnalyticsSection(const Platform::Analytics& analytics);
+    static Json AdsSection(const Platform::Ads::AdService& ads);
 
     // Rounds every floating-point number in the document to `Decimals` places (no -0).
     static void RoundFloats(Json& document);

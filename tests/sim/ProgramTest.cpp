@@ -54,7 +54,7 @@ TEST_F(Program, RunsHeadlessForTheFramesAskedAndDumpsItsSectionsInOrder) {
     EXPECT_THAT(Keys(dump),
                 testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel", "player",
                                      "camera", "entities", "items", "customers", "staff", "cash", "screens",
-                                     "overlay", "store", "analytics"));
+                                     "overlay", "store", "analytics", "ads", "consent"));
     EXPECT_EQ(dump["frame"], 30);
     EXPECT_EQ(dump["time"], 0.5);
     EXPECT_EQ(dump["seed"], 7);

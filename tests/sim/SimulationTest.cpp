@@ -132,7 +132,7 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
     EXPECT_THAT(Keys(early),
                 testing::ElementsAre("frame", "time", "seed", "gameState", "model", "hotel", "player",
                                      "camera", "entities", "items", "customers", "staff", "cash", "screens",
-                                     "overlay", "store", "analytics"));
+                                     "overlay", "store", "analytics", "ads", "consent"));
     EXPECT_EQ(early["frame"], 20);
     EXPECT_EQ(early["time"], 0.3333);
     EXPECT_EQ(early["gameState"], "GamePlayState");
@@ -164,12 +164,13 @@ TEST(Simulation, RunsTheGameForTheFramesAskedAndDumpsItsState) {
 TEST(Simulation, BeforePlayTheDumpHasTheLoadStateAndTheSavedModel) {
     Sim::Simulation sim(FixtureOptions(1));
     sim.Start();
-    EXPECT_THAT(Keys(sim.Dump()),
-                testing::ElementsAre("frame", "time", "seed", "model", "camera", "store", "analytics"));
+    EXPECT_THAT(Keys(sim.Dump()), testing::ElementsAre("frame", "time", "seed", "model", "camera", "store",
+                                                       "analytics", "ads", "consent"));
     ASSERT_TRUE(sim.Run(nullptr));
     const Json dump = sim.Dump();
-    EXPECT_THAT(Keys(dump), testing::ElementsAre("frame", "time", "seed", "gameState", "model", "camera",
-                                                 "screens", "overlay", "store", "analytics"));
+    EXPECT_THAT(Keys(dump),
+                testing::ElementsAre("frame", "time", "seed", "gameState", "model", "camera", "screens",
+                                     "overlay", "store", "analytics", "ads", "consent"));
     EXPECT_EQ(dump["gameState"], "GameLoadLevelState");
     EXPECT_EQ(dump["screens"], Json::parse(R"(["SplashScreenHudMediator"])"));
 }

@@ -5,9 +5,12 @@
 #include "Window.h"
 
 #include "game/RegisterGameComponents.h"
+#include "platform/ads/AdService.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/camera/Camera.h"
+#include "platform/consent/ConsentService.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentError.h"
@@ -69,6 +72,9 @@ private:
     void FollowSaving();
     void Draw();
     void DrawOverlays();
+    void DrawAds();
+    bool AdsCoverInput() const;
+    void NotifyAds(bool foreground);
     void PaceFrame(std::uint64_t frameStart);
     bool Screenshotting() const { return !_options.screenshot.empty(); }
 
@@ -105,11 +111,17 @@ void Session::Boot() {
     FollowWindowSize();
     Platform::AudioSystem::Current().UseBackend(Platform::SdlAudioBackend::Open());
     try {
-        Platform::KeyValueStore::Install(
-            Platform::KeyValueStore::Open(Platform::DataFolder::FromEnvironment(_options.data)));
+        const Platform::DataFolder folder = Platform::DataFolder::FromEnvironment(_options.data);
+        Platform::KeyValueStore::Install(Platform::KeyValueStore::Open(folder));
+        Platform::Analytics::Install(std::make_unique<Platform::Analytics>(folder));
     } catch (const std::exception& e) {
         Report({std::string("cannot open the saved game: ") + e.what()}, false);
         return;
+    }
+    // In the window a shown ad covers the game and the consent form waits for the player.
+    if (Platform::Engine* engine = Platform::Engine::TryCurrent()) {
+        engine->System<Platform::Ads::AdService>().Settings().overlayTakesInput = true;
+        engine->System<Platform::Consent::ConsentService>().Settings().autoAnswer = false;
     }
     Platform::SceneManager::AddLoadFailed(this, [this](const Platform::SceneOperation& operation) {
         std::vector<std::string> lines = operation.Problems();
@@ -149,8 +161,10 @@ void Session::HandleEvents() {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 _focused = false;
                 _input.ReleaseAll();
+                NotifyAds(false);
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 _focused = true;
+                NotifyAds(true);
             }
             break;
         case SDL_KEYDOWN:
@@ -164,10 +178,23 @@ void Session::HandleEvents() {
         default:
             break;
         }
-        if (!_problem) {
+        if (!_problem && !AdsCoverInput()) {
             _input.Handle(event);
+        } else if (!_problem) {
+            _input.ReleaseAll();
         }
     }
+}
+
+// A full-screen ad or the consent form on screen takes the input away from the game.
+bool Session::AdsCoverInput() const {
+    Platform::Engine* engine = Platform::Engine::TryCurrent();
+    if (engine == nullptr) {
+        return false;
+    }
+    const auto& ads = engine->System<Platform::Ads::AdService>();
+    return (ads.Showing() != nullptr && ads.Settings().overlayTakesInput) ||
+           engine->System<Platform::Consent::ConsentService>().IsFormOpen();
 }
 
 void Session::StepGame(double seconds) {
@@ -233,6 +260,73 @@ void Session::Draw() {
     _gui.EndFrame();
 }
 
+void Session::NotifyAds(bool foreground) {
+    if (Platform::Engine* engine = Platform::Engine::TryCurrent()) {
+        engine->System<Platform::Ads::AdService>().NotifyAppState(
+            foreground ? Platform::Ads::AppState::Foreground : Platform::Ads::AppState::Background);
+    }
+}
+
+// Placeholders for what the simulated services show: banner strips, a full-screen card that
+// closes itself after its show time, and the consent form.
+void Session::DrawAds() {
+    Platform::Engine* engine = Platform::Engine::TryCurrent();
+    if (engine == nullptr) {
+        return;
+    }
+    const ImGuiIO& io = ImGui::GetIO();
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    auto& ads = engine->System<Platform::Ads::AdService>();
+    const float strip = std::max(24.0f, io.DisplaySize.y * 0.06f);
+    float bottom = io.DisplaySize.y;
+    for (const auto& banner : ads.Banners()) {
+        if (!banner->IsVisible() || !banner->IsLoaded()) {
+            continue;
+        }
+        const bool rect = banner->Size() == Platform::Ads::BannerSize::MediumRectangle;
+        const float height = rect ? strip * 4.0f : strip;
+        const float width = rect ? height * 1.2f : io.DisplaySize.x;
+        const ImVec2 from((io.DisplaySize.x - width) * 0.5f, bottom - height);
+        list.AddRectFilled(from, ImVec2(from.x + width, bottom), IM_COL32(250, 250, 250, 235));
+        list.AddText(&_gui.Font(), strip * 0.5f, ImVec2(from.x + 8.0f, from.y + strip * 0.25f),
+                     IM_COL32(40, 40, 40, 255), "Ad banner");
+        bottom -= height;
+    }
+    if (const Platform::Ads::FullScreenAd* shown = ads.Showing()) {
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::SetNextWindowBgAlpha(0.95f);
+        ImGui::Begin("Advertisement", nullptr,
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_NoSavedSettings);
+        ImGui::Text("Advertisement: %s (%s)",
+                    std::string(Platform::Ads::FormatName(shown->GetFormat())).c_str(),
+                    shown->Unit().c_str());
+        ImGui::Text("It closes by itself.");
+        if (ImGui::Button("Close")) {
+            ads.CloseShown();
+        }
+        ImGui::End();
+    }
+    auto& consent = engine->System<Platform::Consent::ConsentService>();
+    if (consent.IsFormOpen()) {
+        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
+                                ImVec2(0.5f, 0.5f));
+        ImGui::Begin("Your privacy", nullptr,
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+        ImGui::Text("May we use your data to show you personalised ads?");
+        if (ImGui::Button("Consent")) {
+            consent.Answer(true);
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Do not consent")) {
+            consent.Answer(false);
+        }
+        ImGui::End();
+    }
+}
+
 void Session::DrawOverlays() {
     const ImGuiIO& io = ImGui::GetIO();
     if (_problem) {
@@ -259,6 +353,7 @@ void Session::DrawOverlays() {
         ImGui::PopStyleColor();
         ImGui::End();
     }
+    DrawAds();
     if (_pause.Paused()) {
         ImDrawList& list = *ImGui::GetForegroundDrawList();
         list.AddRectFilled(ImVec2(0.0f, 0.0f), io.DisplaySize, IM_COL32(0, 0, 0, 110));

@@ -108,7 +108,7 @@ void GamePlayHudMediator::HotelsButtonVisibility() {
 void GamePlayHudMediator::OnDeveloperButtonClick() {}
 
 void GamePlayHudMediator::OnHotelsButtonClick() {
-    _hudManager->ShowAdditional<HotelsHudMediator>();
+    HotelsHudMediator::Open(*_hudManager);
 }
 
 // The settings screen (sound, music and vibration switches) comes with the modal screens; until

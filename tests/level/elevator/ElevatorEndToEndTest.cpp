@@ -3,6 +3,7 @@
 // to another with its own saves, closes holding the player, and leaves out hotels not in the build.
 
 #include "config/GameConfig.h"
+#include "core/Delegate.h"
 #include "game/manager/GameManager.h"
 #include "game/states/GameLoadLevelState.h"
 #include "game/states/GamePlayState.h"
@@ -18,6 +19,7 @@
 #include "support/HeadlessGame.h"
 #include "ui/hud/GameView.h"
 #include "ui/hud/HudManager.h"
+#include "ui/screens/gameplay/GamePlayHudView.h"
 #include "ui/screens/hotels/HotelsHudMediator.h"
 
 #include <gmock/gmock.h>
@@ -86,6 +88,33 @@ protected:
 
     Support::HeadlessGame game;
 };
+
+TEST_F(ElevatorEndToEnd, BuyingItShowsTheHotelsButtonAndHoldsThePlayer) {
+    game.Store().SetString("model", R"({"Cash":20000,"Hotel":1,"InventoryTypes":[]})");
+    game.Store().SetInt("HotelLvl1", 5);
+    game.Store().SetInt("HotelProgress1", 20); // far enough for the gameplay screen
+    game.Store().SetInt("IsPurchasedHotel1Area4", 1);
+    game.Boot();
+    WaitForPlay();
+    Game::Level::ElevatorController& elevator = *Manager().Elevator;
+    ASSERT_NE(dynamic_cast<Game::Level::ElevatorReadyToPurchaseState*>(elevator.CurrentState()), nullptr);
+    int purchases = 0;
+    Manager().ELEVATOR_PURCHASED.Add(
+        ::Core::Delegate<void()>::BindLambda(&purchases, [&purchases] { ++purchases; }));
+    auto* gameplay = dynamic_cast<Game::UI::GamePlayHudView*>(
+        Huds().FindView(game.Get<Game::UI::GameView>(), typeid(Game::UI::GamePlayHudView)));
+    ASSERT_NE(gameplay, nullptr);
+    const Platform::GameObject* button = &gameplay->HotelsButton()->gameObject();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->ActiveSelf());
+    for (int i = 0; i < 1000 && !elevator.Model().IsPurchased; ++i) {
+        elevator.BuyUpdateItem().FirePlayerOnItem();
+    }
+    EXPECT_EQ(purchases, 1);
+    EXPECT_TRUE(button->ActiveSelf()) << "the hotels button shows at once";
+    EXPECT_EQ(PlayerState(), "PlayerPauseState");
+    EXPECT_NE(dynamic_cast<Game::Level::ElevatorPurchasedState*>(elevator.CurrentState()), nullptr);
+}
 
 TEST_F(ElevatorEndToEnd, TheDoorsOpenWithinFiveUnitsOnTheOneSecondTick) {
     BootIntoPlay();

@@ -14,6 +14,7 @@
 #include "ui/hud/GameView.h"
 #include "ui/screens/developer/DeveloperHudView.h"
 #include "ui/screens/gameplay/GamePlayHudView.h"
+#include "ui/screens/hotels/HotelSlotView.h"
 #include "ui/screens/hotels/HotelsHudView.h"
 #include "ui/screens/levelup/LevelUpHudView.h"
 #include "ui/screens/roomupgrade/RoomSlotView.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents() {
     registry.Register<UI::SplashScreenHudView>("SplashScreenHudView");
     registry.Register<UI::GamePlayHudView>("GamePlayHudView");
     registry.Register<UI::HotelsHudView>("HotelsHudView");
+    registry.Register<UI::HotelSlotView>("HotelSlotView");
     registry.Register<UI::LevelUpHudView>("LevelUpHudView");
     registry.Register<UI::RoomUpgradeHudView>("RoomUpgradeHudView");
     registry.Register<UI::RoomSlotView>("RoomSlotView");

@@ -10,6 +10,7 @@
 #include "level/area/AreaController.h"
 #include "level/cleaner/CleanerController.h"
 #include "level/creation/CreationController.h"
+#include "level/elevator/ElevatorController.h"
 #include "level/item/ItemController.h"
 #include "level/item/ItemType.h"
 #include "level/loader/LoaderController.h"
@@ -100,8 +101,6 @@ std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModuleP
     // sets the reception; the entity module makes the areas, the rooms, the elevator, its own
     // cleaners and the creations; then the toilet module its toilet blocks and the utility module
     // the utility. `Entities` repeats the rooms, toilet blocks and utility, and gives nothing new.
-    // The elevator and the utility join here, each in its place, when their controllers are
-    // built.
     Add(manager.Reception, seen, listed);
     for (const auto& [targetLvl, area] : manager.AreasMap) {
         Add(area, seen, listed);
@@ -109,6 +108,7 @@ std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModuleP
     for (const Game::Level::RoomController* room : manager.Rooms) {
         Add(room, seen, listed);
     }
+    Add(manager.Elevator, seen, listed);
     if (modules.cleaners != nullptr) {
         for (const auto& cleaner : *modules.cleaners) {
             Add(cleaner.get(), seen, listed);

@@ -6,9 +6,11 @@
 #include "level/area/AreaInitializeState.h"
 #include "level/cleaner/CleanerController.h"
 #include "level/creation/CreationController.h"
+#include "level/elevator/ElevatorController.h"
 #include "level/room/RoomController.h"
 #include "level/room/RoomStates.h"
 #include "platform/memory/DeferredDeletion.h"
+#include "platform/scene/GameObject.h"
 
 namespace Game::Level {
 
@@ -21,6 +23,7 @@ void EntityModule::Initialize() {
     SetRooms();
     SetCleaners();
     SetCreations();
+    SetElevators();
 }
 
 void EntityModule::SetAreas() {
@@ -88,6 +91,24 @@ void EntityModule::SetCreations() {
     }
 }
 
+// The first elevator view gets the controller; a hotel has at most one elevator, so the scene
+// objects of any further ones are taken out. Built after the areas: it waits for the last level.
+void EntityModule::SetElevators() {
+    bool first = true;
+    for (ElevatorView* view : _view->ElevatorViews) {
+        if (view == nullptr) {
+            continue;
+        }
+        if (!first) {
+            Platform::GameObject::Destroy(view->gameObject());
+            continue;
+        }
+        first = false;
+        _elevator = std::make_unique<ElevatorController>(*view, *_context);
+        _gameManager->Elevator = _elevator.get();
+    }
+}
+
 void EntityModule::Dispose() {
     if (GameManager* gameManager = _gameManager.Get()) {
         for (const auto& [targetLvl, area] : gameManager->AreasMap) {
@@ -105,6 +126,9 @@ void EntityModule::Dispose() {
             creation->Dispose();
         }
         gameManager->Creations.clear();
+        if (_elevator) {
+            _elevator->Dispose();
+        }
         gameManager->Elevator = nullptr;
         // Also drops what the toilet and utility modules entered there.
         gameManager->Entities.clear();
@@ -126,6 +150,9 @@ void EntityModule::Dispose() {
         Platform::DeferDelete(std::move(creation));
     }
     _creations.clear();
+    if (_elevator) {
+        Platform::DeferDelete(std::move(_elevator));
+    }
 }
 
 } // namespace Game::Level

@@ -15,6 +15,7 @@ namespace Game::Level {
 class AreaController;
 class CleanerController;
 class CreationController;
+class ElevatorController;
 class RoomController;
 
 // The purchasable places of the hotel: it builds a controller for each place view its module view
@@ -37,12 +38,15 @@ public:
     const std::vector<std::unique_ptr<CleanerController>>& Cleaners() const { return _cleaners; }
     // The creations built, in the order of their views.
     const std::vector<std::unique_ptr<CreationController>>& CreationControllers() const { return _creations; }
+    // The hotel's elevator, or null when its scene has none.
+    ElevatorController* Elevator() const { return _elevator.get(); }
 
 private:
     void SetAreas();
     void SetRooms();
     void SetCleaners();
     void SetCreations();
+    void SetElevators();
 
     Injection::Inject<Injection::Context> _context{this};
     Injection::Inject<GameManager> _gameManager{this};
@@ -51,6 +55,7 @@ private:
     std::vector<std::unique_ptr<RoomController>> _rooms;
     std::vector<std::unique_ptr<CleanerController>> _cleaners;
     std::vector<std::unique_ptr<CreationController>> _creations;
+    std::unique_ptr<ElevatorController> _elevator;
 };
 
 } // namespace Game::Level

@@ -9,7 +9,7 @@
 namespace Game::Level {
 
 void PlayerElevatorState::Initialize() {
-    _hudManager->ShowAdditional<UI::HotelsHudMediator>();
+    UI::HotelsHudMediator::Open(*_hudManager);
     _player->View().Idle(CarriedCount(*_gameManager));
     PlayerItemState::Initialize();
 }

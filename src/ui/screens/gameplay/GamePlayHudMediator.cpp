@@ -112,7 +112,7 @@ void GamePlayHudMediator::OnDeveloperButtonClick() {
 }
 
 void GamePlayHudMediator::OnHotelsButtonClick() {
-    _hudManager->ShowAdditional<HotelsHudMediator>();
+    HotelsHudMediator::Open(*_hudManager);
 }
 
 void GamePlayHudMediator::OnSettingsButtonClick() {

@@ -26,14 +26,7 @@ constexpr const char* kWalks = R"(
   { "at": 48.0, "stick": [0.9943, -0.1061], "for": 0.824 },
   { "at": 49.5, "stick": [0.4352, -0.9004], "for": 1.515 })";
 
-const Json& Entity(const Json& dump, const std::string& id) {
-    for (const Json& entity : dump["entities"]) {
-        if (entity["id"] == id) {
-            return entity;
-        }
-    }
-    throw std::runtime_error("no entity " + id + " in the dump");
-}
+using SimTest::Entity;
 
 TEST(CustomersProgram, AFreshSaveServesThreeGuestsAndCleansRoomZeroBetweenThem) {
     SimTest::TempDir dir;

@@ -14,14 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Json& Find(const Json& list, const std::string& id) {
-    for (const Json& entry : list) {
-        if (entry["id"] == id) {
-            return entry;
-        }
-    }
-    throw std::runtime_error("no " + id + " in the dump");
-}
+using SimTest::WithId;
 
 TEST(LoaderProgram, ABoughtLoaderRefillsAnEmptyCabinWithNoInput) {
     const SimTest::TempDir dir;
@@ -39,19 +32,19 @@ TEST(LoaderProgram, ABoughtLoaderRefillsAnEmptyCabinWithNoInput) {
     ASSERT_EQ(result.status, 0) << result.err;
 
     const Json fetching = Json::parse(SimTest::ReadText(at("fetching")));
-    EXPECT_EQ(Find(fetching["staff"], "Hotel1Loader1")["state"], "LoaderWalkToUtilityState");
-    EXPECT_EQ(Find(fetching["entities"], "Hotel1WC1")["view"]["cabins"][0]["free"], false);
+    EXPECT_EQ(WithId(fetching["staff"], "Hotel1Loader1")["state"], "LoaderWalkToUtilityState");
+    EXPECT_EQ(SimTest::Entity(fetching, "Hotel1WC1")["view"]["cabins"][0]["free"], false);
 
     const Json carrying = Json::parse(SimTest::ReadText(at("carrying")));
-    const Json& loader = Find(carrying["staff"], "Hotel1Loader1");
+    const Json& loader = WithId(carrying["staff"], "Hotel1Loader1");
     EXPECT_EQ(loader["state"], "LoaderWalkToItemState");
     EXPECT_EQ(loader["carried"], 1);
     EXPECT_EQ(carrying["store"]["VisitsCountHotel1WC1DropInventory0"], 5);
 
     const Json end = Json::parse(SimTest::ReadText(at("end")));
-    EXPECT_EQ(Find(end["staff"], "Hotel1Loader1")["state"], "LoaderIdleState") << "back home";
-    EXPECT_EQ(Find(end["staff"], "Hotel1Loader1")["carried"], 0);
-    const Json& cabin = Find(end["entities"], "Hotel1WC1")["view"]["cabins"][0];
+    EXPECT_EQ(WithId(end["staff"], "Hotel1Loader1")["state"], "LoaderIdleState") << "back home";
+    EXPECT_EQ(WithId(end["staff"], "Hotel1Loader1")["carried"], 0);
+    const Json& cabin = SimTest::Entity(end, "Hotel1WC1")["view"]["cabins"][0];
     EXPECT_EQ(cabin["free"], true);
     EXPECT_EQ(cabin["visits"], 0);
     EXPECT_EQ(end["store"]["VisitsCountHotel1WC1DropInventory0"], 0);

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/wait.h>
 
 namespace SimTest {
@@ -114,6 +116,21 @@ inline ProgramResult RunProgram(const std::filesystem::path& program, const std:
     result.out = ReadText(out);
     result.err = ReadText(err);
     return result;
+}
+
+// The entry of `list` (a dump section of objects with an "id") with this id; throws when there is none.
+inline const nlohmann::json& WithId(const nlohmann::json& list, const std::string& id) {
+    for (const nlohmann::json& entry : list) {
+        if (entry.contains("id") && entry["id"] == id) {
+            return entry;
+        }
+    }
+    throw std::runtime_error("no " + id + " in the dump");
+}
+
+// The place of the dump's entities with this id.
+inline const nlohmann::json& Entity(const nlohmann::json& dump, const std::string& id) {
+    return WithId(dump["entities"], id);
 }
 
 } // namespace SimTest

@@ -14,14 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Json& Entity(const Json& dump, const std::string& id) {
-    for (const Json& entity : dump["entities"]) {
-        if (entity["id"] == id) {
-            return entity;
-        }
-    }
-    throw std::runtime_error("no entity " + id + " in the dump");
-}
+using SimTest::Entity;
 
 TEST(ToiletsProgram, AGuestsVisitAfterItsStayPaysTheToiletAndCountsForItsCabin) {
     SimTest::TempDir dir;

@@ -44,12 +44,7 @@ CleanerController::CleanerController(CleanerView& view, const Injection::Context
 
     const int lvl = game.LoadPlaceLvl(id);
     _model = std::make_unique<Domain::CleanerModel>(std::move(id), lvl, view.Type(), cleanerConfig);
-    _model->IsPurchased = game.LoadPlaceIsPurchased(_model->ID);
-    _model->Cash = game.LoadPlaceCash(_model->ID);
-    PayIn::ApplyPricePaid(*_model);
-    if (UI::EntityHudView* label = view.HudView()) {
-        label->SetModel(_model.get());
-    }
+    PayIn::LoadSavedPlace(game, *_model, view.HudView());
 
     ItemView* zone = view.ItemBuyUpdateView();
     if (zone == nullptr) {

@@ -34,12 +34,7 @@ ElevatorController::ElevatorController(ElevatorView& view, const Injection::Cont
     const int lvl = game.LoadPlaceLvl(id);
     _model = std::make_unique<Domain::ElevatorModel>(std::move(id), lvl, view.Type(), elevatorConfig,
                                                      nextHotel, levelView.MaxLevels());
-    _model->IsPurchased = game.LoadPlaceIsPurchased(_model->ID);
-    _model->Cash = game.LoadPlaceCash(_model->ID);
-    PayIn::ApplyPricePaid(*_model);
-    if (UI::EntityHudView* label = view.HudView()) {
-        label->SetModel(_model.get());
-    }
+    PayIn::LoadSavedPlace(game, *_model, view.HudView());
 
     // Without a spot inside, the bought elevator opens nothing; the hotels button still does.
     if (ItemView* spot = view.ShowHudItemView()) {

@@ -99,6 +99,15 @@ void ApplyPricePaid(Domain::EntityModel& model) {
     }
 }
 
+void LoadSavedPlace(const Domain::GameModel& game, Domain::EntityModel& model, UI::EntityHudView* label) {
+    model.IsPurchased = game.LoadPlaceIsPurchased(model.ID);
+    model.Cash = game.LoadPlaceCash(model.ID);
+    ApplyPricePaid(model);
+    if (label != nullptr) {
+        label->SetModel(&model);
+    }
+}
+
 glm::vec3 LabelPosition(const UI::EntityHudView* label, const ItemController& zone) {
     return label != nullptr ? label->transform().Position() : zone.Transform().Position();
 }

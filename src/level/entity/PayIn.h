@@ -35,7 +35,8 @@ class GameManager;
 
 namespace Game::Domain {
 class EntityModel;
-}
+class GameModel;
+} // namespace Game::Domain
 
 namespace Game::UI {
 class EntityHudView;
@@ -59,6 +60,9 @@ int LoadPricePaid(std::string_view id);
 // Lowers what is left to pay by the saved paid cash: the purchase price while the place is not
 // bought, the upgrade price once it is. Called once the model is built and its bought flag read.
 void ApplyPricePaid(Domain::EntityModel& model);
+// What a place that earns cash reads from the save once its model is built: the bought flag, the
+// cash on its pile and what was paid into its current zone; then its label (if any) shows the model.
+void LoadSavedPlace(const Domain::GameModel& game, Domain::EntityModel& model, UI::EntityHudView* label);
 
 // Where the cash of a step flies to: the label, or the zone when the place has no label.
 glm::vec3 LabelPosition(const UI::EntityHudView* label, const ItemController& zone);

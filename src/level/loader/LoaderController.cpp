@@ -43,12 +43,7 @@ LoaderController::LoaderController(LoaderView& view, const Injection::Context& c
 
     const int lvl = game.LoadPlaceLvl(id);
     _model = std::make_unique<Domain::LoaderModel>(std::move(id), lvl, view.Type(), loaderConfig);
-    _model->IsPurchased = game.LoadPlaceIsPurchased(_model->ID);
-    _model->Cash = game.LoadPlaceCash(_model->ID);
-    PayIn::ApplyPricePaid(*_model);
-    if (UI::EntityHudView* label = view.HudView()) {
-        label->SetModel(_model.get());
-    }
+    PayIn::LoadSavedPlace(game, *_model, view.HudView());
 
     ItemView* zone = view.ItemBuyUpdateView();
     if (zone == nullptr) {

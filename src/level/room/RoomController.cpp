@@ -32,12 +32,7 @@ RoomController::RoomController(RoomView& view, const Injection::Context& parent)
     const int lvl = game.LoadPlaceLvl(id);
     const int visualIndex = game.LoadPlaceVisualIndex(id);
     _model = std::make_unique<Domain::RoomModel>(std::move(id), lvl, view.Type(), roomConfig, visualIndex);
-    _model->IsPurchased = game.LoadPlaceIsPurchased(_model->ID);
-    _model->Cash = game.LoadPlaceCash(_model->ID);
-    PayIn::ApplyPricePaid(*_model);
-    if (UI::EntityHudView* label = view.HudView()) {
-        label->SetModel(_model.get());
-    }
+    PayIn::LoadSavedPlace(game, *_model, view.HudView());
 
     _items.reserve(view.Items().size());
     for (ItemReusableView* spot : view.Items()) {

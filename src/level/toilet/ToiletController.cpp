@@ -66,12 +66,7 @@ ToiletController::ToiletController(ToiletView& view, const Injection::Context& p
     const int visualIndex = game.LoadPlaceVisualIndex(id);
     _model =
         std::make_unique<Domain::ToiletModel>(std::move(id), lvl, view.Type(), toiletConfig, visualIndex);
-    _model->IsPurchased = game.LoadPlaceIsPurchased(_model->ID);
-    _model->Cash = game.LoadPlaceCash(_model->ID);
-    PayIn::ApplyPricePaid(*_model);
-    if (UI::EntityHudView* label = view.HudView()) {
-        label->SetModel(_model.get());
-    }
+    PayIn::LoadSavedPlace(game, *_model, view.HudView());
 
     _cabines.reserve(view.Items().size());
     // A cabin's id holds its place in the view's list, so each keeps its saved visits whatever

@@ -37,8 +37,17 @@ protected:
     Result Run(const fs::path& data, const std::vector<std::string>& args = {},
                const std::vector<std::string>& prefix = {}) {
         std::vector<std::string> command = prefix;
-        command.insert(command.end(), {HOTEL_SIM_PROGRAM, "--content", SimTest::FixtureContent().string(),
-                                       "--data", data.string(), "--quiet"});
+        // A run under another user reads a copy of the content in the test's own folder: the
+        // checkout may lie in a folder only its owner can enter.
+        fs::path content = SimTest::FixtureContent();
+        if (!prefix.empty()) {
+            content = dir / "content";
+            if (!fs::exists(content)) {
+                fs::copy(SimTest::FixtureContent(), content, fs::copy_options::recursive);
+            }
+        }
+        command.insert(command.end(), {HOTEL_SIM_PROGRAM, "--content", content.string(), "--data",
+                                       data.string(), "--quiet"});
         command.insert(command.end(), args.begin(), args.end());
         return SimTest::RunProgram(command.front(), {command.begin() + 1, command.end()}, dir.Path());
     }

@@ -246,7 +246,7 @@ void Bot::Decide() {
         return;
     }
     const int lastHotel = Platform::SceneManager::BuildSceneCount() - 1;
-    if (HotelDone() && _sight.hotel >= lastHotel) {
+    if (HotelDone() && _sight.hotel >= lastHotel && _unreachable.empty()) {
         _finished = true;
         LetGo();
         return;
@@ -321,12 +321,15 @@ void Bot::Decide() {
             continue;
         }
         if (Start(candidate.job, key, candidate.what, candidate.spot->position, candidate.arrive)) {
+            _task.place = candidate.spot->owner;
             return;
         }
         Block(key, UnreachableBlockTime);
         if (candidate.job == Job::Buy || candidate.job == Job::Elevator) {
+            _unreachableOwner = candidate.spot->owner;
             _unreachable =
                 "the zone of " + candidate.spot->owner + " at " + Position(candidate.spot->position);
+            Say("cannot reach " + _unreachable);
         }
     }
     if (cheapest != nullptr) {
@@ -428,6 +431,10 @@ void Bot::Work() {
     case Job::Buy:
         if (_task.worked && idleLong) {
             _lastPurchase = Now();
+            if (_task.place == _unreachableOwner) {
+                _unreachableOwner.clear();
+                _unreachable.clear();
+            }
             Finish(false);
         } else if ((!_task.worked && since > NoWorkLimit) || since > 120.0) {
             Finish(true);
@@ -455,7 +462,8 @@ void Bot::Finish(bool failed) {
 
 bool Bot::Stuck() const {
     constexpr double NoPurchaseLimit = 600.0;
-    return !_unreachable.empty() && Now() - _lastPurchase > NoPurchaseLimit;
+    // A hotel done with a zone left behind a wall is not played through either.
+    return !_unreachable.empty() && (HotelDone() || Now() - _lastPurchase > NoPurchaseLimit);
 }
 
 void Bot::Say(const std::string& line) const {

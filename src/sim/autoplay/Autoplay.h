@@ -51,8 +51,9 @@ private:
 
     struct Task {
         Job job = Job::None;
-        std::string owner;
-        std::string what; // for the stuck line
+        std::string owner; // the spot's key: its kind and position
+        std::string place; // the place that holds the spot
+        std::string what;  // for the stuck line
         glm::vec3 target{0.0f};
         float arrive = 0.25f;
         double started = 0.0;
@@ -95,6 +96,7 @@ private:
     double _nextClick = 0.0;
     double _lastPurchase = 0.0;
     std::string _unreachable;
+    std::string _unreachableOwner;
     std::string _waitingFor;
     // Targets given up on for a while, by owner and job, until the time given.
     std::unordered_map<std::string, double> _blocked;

@@ -144,6 +144,11 @@ void Bot::PreUpdate() {
     if (Now() >= _nextGlance || !_sight.playing) {
         _nextGlance = Now() + GlanceInterval;
         _sight.LookAtScreens(_probe);
+        // A tutorial step's panel waits for its OK (and the game runs slowed down meanwhile).
+        if (_sight.playing && Now() >= _nextClick && ClickIn("Tutorials", "Ok")) {
+            _nextClick = Now() + ClickInterval;
+            Say("tap OK on the tutorial");
+        }
     }
     if (!_sight.playing) {
         LetGo();

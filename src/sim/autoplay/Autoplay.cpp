@@ -140,8 +140,14 @@ void Bot::PreUpdate() {
     if (!_enabled || _finished) {
         return;
     }
+    // Steering looks at the player every frame; everything else is looked at now and then.
+    const bool walking = _task.job != Job::None && !_task.arrived;
+    const bool glance = Now() >= _nextGlance;
+    if (!walking && !glance) {
+        return;
+    }
     _sight.LookAtPlayer(_probe);
-    if (Now() >= _nextGlance || !_sight.playing) {
+    if (glance) {
         _nextGlance = Now() + GlanceInterval;
         _sight.LookAtScreens(_probe);
         // A tutorial step's panel waits for its OK (and the game runs slowed down meanwhile).

@@ -309,8 +309,10 @@ void Bot::Decide() {
             }
             const std::string what =
                 (place->purchased ? "upgrade " : "buy ") + place->id + " for " + std::to_string(place->price);
-            candidates.push_back(
-                {1500.0 + place->price * 1e-4 + distance * 0.01, Job::Buy, &spot, what, StandArrive});
+            // Cheapest first, and what earns (rooms, toilets) as if it cost half.
+            const bool earns = place->type == "Room" || place->type == "WC";
+            const double cost = place->price * (earns ? 0.5 : 1.0);
+            candidates.push_back({1500.0 + cost * 1e-4 + distance * 0.01, Job::Buy, &spot, what, StandArrive});
         } else if (spot.type == "CashPile") {
             const Place* place = _sight.FindPlace(spot.owner);
             if (place == nullptr || place->cash <= 0) {

@@ -44,6 +44,11 @@ public:
     // The gameplay screen's widgets while it is open: { "cash", "level", "progress", "fill",
     // "hotelsButton" }.
     virtual std::optional<Json> GameplayHud() const { return std::nullopt; }
+
+    // Not a section of the dump: a light look at the player for a program that steers it every
+    // frame, { "state", "position", "carried", "cameraYaw" } (the camera rig's turn in degrees),
+    // or nothing while no hotel is played.
+    virtual std::optional<Json> PlayerGlance() const { return std::nullopt; }
 };
 
 } // namespace Sim

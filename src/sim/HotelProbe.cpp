@@ -265,6 +265,23 @@ std::optional<Json> HotelProbe::Player() const {
     return dump;
 }
 
+std::optional<Json> HotelProbe::PlayerGlance() const {
+    const auto* play = Play();
+    if (play == nullptr || play->Player() == nullptr) {
+        return std::nullopt;
+    }
+    const Game::Level::PlayerController& player = *play->Player();
+    Json glance = Json::object();
+    const Game::Level::PlayerState* state = player.CurrentState();
+    glance["state"] = state != nullptr ? Json(ShortName(typeid(*state))) : Json(nullptr);
+    glance["position"] = Vec3(player.View().transform().Position());
+    glance["carried"] = play->Manager()->Model.InventoryTypes.size();
+    const auto* gameView = Installed<Game::UI::GameView>();
+    const Game::UI::CameraController* rig = gameView != nullptr ? gameView->CameraController : nullptr;
+    glance["cameraYaw"] = rig != nullptr ? rig->transform().LocalEulerAngles().y : 0.0f;
+    return glance;
+}
+
 std::optional<Json> HotelProbe::Camera() const {
     const auto* gameView = Installed<Game::UI::GameView>();
     const Game::UI::CameraController* rig = gameView != nullptr && gameView->CameraController != nullptr

@@ -50,6 +50,7 @@ public:
     std::optional<Json> Screens() const override;
     std::optional<Json> Overlay() const override;
     std::optional<Json> GameplayHud() const override;
+    std::optional<Json> PlayerGlance() const override;
 
     // A class name without its namespaces: "Game::States::GamePlayState" gives "GamePlayState".
     static std::string ShortName(const std::type_info& type);

@@ -41,12 +41,12 @@ std::string ItemTypeName(Game::Level::ItemType type) {
 
 // Appends the controller's entry unless it is listed already or is a kind not built yet.
 template <class C>
-void Add(const C* controller, std::vector<const void*>& seen, std::vector<Listed>& listed) {
+void Add(const C* controller, std::vector<const void*>& seen, std::vector<Listed>& listed, Detail detail) {
     if (controller == nullptr || std::find(seen.begin(), seen.end(), controller) != seen.end()) {
         return;
     }
     seen.push_back(controller);
-    if (std::optional<Listed> entry = Entry(*controller)) {
+    if (std::optional<Listed> entry = Entry(*controller, detail)) {
         listed.push_back(std::move(*entry));
     }
 }
@@ -94,33 +94,34 @@ Json ModelFields(const Game::Domain::EntityModel& model) {
     return fields;
 }
 
-std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModulePlaces& modules) {
+std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModulePlaces& modules,
+                                 Detail detail) {
     std::vector<const void*> seen;
     std::vector<Listed> listed;
     // The order in which the play state's modules fill the registries: the reception module
     // sets the reception; the entity module makes the areas, the rooms, the elevator, its own
     // cleaners and the creations; then the toilet module its toilet blocks and the utility module
     // the utility. `Entities` repeats the rooms, toilet blocks and utility, and gives nothing new.
-    Add(manager.Reception, seen, listed);
+    Add(manager.Reception, seen, listed, detail);
     for (const auto& [targetLvl, area] : manager.AreasMap) {
-        Add(area, seen, listed);
+        Add(area, seen, listed, detail);
     }
     for (const Game::Level::RoomController* room : manager.Rooms) {
-        Add(room, seen, listed);
+        Add(room, seen, listed, detail);
     }
-    Add(manager.Elevator, seen, listed);
+    Add(manager.Elevator, seen, listed, detail);
     if (modules.cleaners != nullptr) {
         for (const auto& cleaner : *modules.cleaners) {
-            Add(cleaner.get(), seen, listed);
+            Add(cleaner.get(), seen, listed, detail);
         }
     }
     for (const Game::Level::CreationController* creation : manager.Creations) {
-        Add(creation, seen, listed);
+        Add(creation, seen, listed, detail);
     }
     for (const Game::Level::ToiletController* toilet : manager.Toilets) {
-        Add(toilet, seen, listed);
+        Add(toilet, seen, listed, detail);
     }
-    Add(manager.Utility, seen, listed);
+    Add(manager.Utility, seen, listed, detail);
     return listed;
 }
 
@@ -148,7 +149,7 @@ Json OwnerAmong(const std::vector<Listed>& places, const Platform::Transform& ob
 
 // The listed places, then the loaders: staff, not places, but their zones are theirs.
 std::vector<Listed> Owners(const Game::GameManager& manager, const ModulePlaces& modules) {
-    std::vector<Listed> owners = ListEntities(manager, modules);
+    std::vector<Listed> owners = ListEntities(manager, modules, Detail::IdOnly);
     for (const Game::Level::LoaderController* loader : manager.Loaders) {
         if (loader != nullptr) {
             owners.push_back({Json::object({{"id", loader->Model().ID}}), &loader->View().transform()});

@@ -198,6 +198,40 @@ void InputPlayer::Pointer(std::size_t step) {
     }
 }
 
+bool InputPlayer::HoldStick(glm::vec2 axes) {
+    auto& events = Platform::Engine::Current().System<Platform::EventSystem>();
+    if (_holding) {
+        if (axes != _heldAxes) {
+            events.InjectPointerDrag(0, (axes - _heldAxes) * StickRadius);
+            _heldAxes = axes;
+        }
+        return true;
+    }
+    Platform::GameObject* panel = FindPanel();
+    const auto* rect = panel != nullptr ? panel->GetComponent<Platform::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        return false;
+    }
+    events.InjectPointerDown(0, rect->ScreenRect().Center());
+    events.InjectPointerDrag(0, EngageMove);
+    events.InjectPointerDrag(0, axes * StickRadius);
+    _holding = true;
+    _heldAxes = axes;
+    return true;
+}
+
+void InputPlayer::LetGoOfStick() {
+    if (!_holding) {
+        return;
+    }
+    _holding = false;
+    Platform::Engine::Current().System<Platform::EventSystem>().InjectPointerUp(0);
+}
+
+bool InputPlayer::ClickButton(const std::string& path) {
+    return Platform::ClickByPath(path);
+}
+
 void InputPlayer::WarnUnplayed(double end) const {
     for (std::size_t i = _next; i < _actions.size(); ++i) {
         if (_actions[i].kind != Kind::StickRelease) {

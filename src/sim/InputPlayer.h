@@ -50,6 +50,19 @@ public:
     // A stick still held is not one: it ends the run pressed.
     void WarnUnplayed(double end) const;
 
+    // Live hands for a program that plays (the autoplay bot), making the same events as the
+    // script's steps, at once. A script and live hands are not used together.
+    //
+    // Holds pointer 0 on the stick at `axes` (each -1..1, together within the unit circle): the
+    // first call presses the middle of the panel and engages the stick there, later calls drag
+    // the finger to the new axes. False when there is no panel to press.
+    bool HoldStick(glm::vec2 axes);
+    // Lifts the finger off the stick; nothing when it is not held.
+    void LetGoOfStick();
+    bool IsHoldingStick() const { return _holding; }
+    // Clicks the Button at the object path as a click step does; false when nothing was clicked.
+    bool ClickButton(const std::string& path);
+
 private:
     enum class Kind { StickPress, StickRelease, Click, Pointer };
     struct Action {
@@ -76,6 +89,9 @@ private:
     std::size_t _next = 0;
     // Per step: whether its stick press happened, so that only a real press is released.
     std::vector<bool> _pressed;
+    // The live stick: whether the finger is down, and the axes it is at.
+    bool _holding = false;
+    glm::vec2 _heldAxes{0.0f};
 };
 
 } // namespace Sim

@@ -284,6 +284,9 @@ bool Simulation::Run(std::ostream* progress) {
         if (progress != nullptr && MinuteOf(Time()) > minute) {
             *progress << "hotel-sim: " << ProgressLine() << std::endl;
         }
+        if (_stopWhen && _stopWhen()) {
+            return true;
+        }
     }
     if (!_failed) {
         _player->WarnUnplayed(Time());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -82,8 +83,12 @@ public:
     // One frame; false once the content failed (Problems() says why): a scene failed to load, or
     // a content error surfaced inside a component's callback.
     bool Step();
-    // Steps until the frame count of the options is reached or the content fails; writes a
-    // progress line to `progress` (when given) at every simulated minute. True when it got there.
+    // Ends Run early, after the first frame at which `stop` answers true (an autoplay bot that
+    // has finished).
+    void StopWhen(std::function<bool()> stop) { _stopWhen = std::move(stop); }
+    // Steps until the frame count of the options is reached, the stop condition holds or the
+    // content fails; writes a progress line to `progress` (when given) at every simulated minute. True when
+    // it got there.
     bool Run(std::ostream* progress);
 
     int Frame() const { return _frame; }
@@ -137,6 +142,7 @@ private:
     std::vector<ScheduledDump> _dumps; // by time, file order among equal times
     std::size_t _nextDump = 0;
     std::vector<std::filesystem::path> _written;
+    std::function<bool()> _stopWhen;
     int _frame = 0;
     bool _started = false;
     bool _failed = false;

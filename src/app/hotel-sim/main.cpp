@@ -17,6 +17,7 @@
 #include "sim/DumpWriter.h"
 #include "sim/InputScript.h"
 #include "sim/Simulation.h"
+#include "sim/autoplay/Autoplay.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -26,6 +27,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -58,6 +60,9 @@ struct Arguments {
     std::string dump;
     bool check = false;
     bool quiet = false;
+    bool autoplay = false;
+    bool autoplayLog = false;
+    double limit = 3.0 * 3600.0;
 };
 
 void Report(const std::string& message) {
@@ -111,6 +116,19 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
     frames->excludes(seconds);
     app.add_option("--input", args.input, "an input script to play")->check(CLI::ExistingFile);
     app.add_option("--dump", args.dump, "write the state dump of the last frame to this file");
+    CLI::Option* autoplay = app.add_flag(
+        "--autoplay", args.autoplay,
+        "let a bot play (stick and buttons only); with no --seconds/--frames it plays until the last hotel "
+        "is at its last level, or stops unfinished after --limit with exit 1");
+    autoplay->excludes(app.get_option("--input"));
+    app.add_flag("--autoplay-log", args.autoplayLog,
+                 "with --autoplay: a line on stderr for every task the bot takes up and ends")
+        ->needs(autoplay);
+    app.add_option("--limit", args.limit,
+                   "with --autoplay and no --seconds/--frames: the seconds of game time after which an "
+                   "unfinished playthrough stops (default 3 hours)")
+        ->check(CLI::Range(1.0, 1e8))
+        ->needs(autoplay);
     app.add_flag("--check", args.check, "validate the content only");
     app.add_flag("--quiet", args.quiet, "no progress lines");
     try {
@@ -187,12 +205,20 @@ bool DumpFoldersExist(const std::string& scriptFile, const Sim::InputScript& scr
     return ok;
 }
 
+// "1:02:03"
+std::string Clock(double seconds) {
+    const long total = std::lround(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
+    return text;
+}
+
 int FrameCount(const Arguments& args, int& frames) {
     if (args.frames) {
         frames = *args.frames;
         return ExitOk;
     }
-    const double seconds = args.seconds.value_or(60.0);
+    const double seconds = args.seconds.value_or(args.autoplay ? args.limit : 60.0);
     const double count = std::ceil(seconds / args.dt - 1e-9);
     if (!(count <= static_cast<double>(INT_MAX))) {
         Report("--seconds: that is more than " + std::to_string(INT_MAX) + " frames at --dt " +
@@ -291,6 +317,15 @@ int RunGame(const Arguments& args) {
     if (sim.DataIsTemporary() && args.keepData) {
         Report("data folder " + sim.DataDir().string());
     }
+    Sim::Autoplay::Bot* bot = nullptr;
+    const bool playThrough = args.autoplay && !args.frames && !args.seconds;
+    if (args.autoplay) {
+        bot = &sim.Engine().System<Sim::Autoplay::Bot>();
+        bot->SetLog(args.autoplayLog ? &std::cerr : nullptr);
+        if (playThrough) {
+            sim.StopWhen([bot] { return bot->Finished() || bot->Stuck(); });
+        }
+    }
     if (!sim.Run(args.quiet ? nullptr : &std::cerr)) {
         // Each problem is in the log already, as the engine reported it.
         Report("the content failed at frame " + std::to_string(sim.Frame()) + "; the run stops");
@@ -299,13 +334,23 @@ int RunGame(const Arguments& args) {
     if (!args.dump.empty()) {
         Sim::DumpWriter::Write(sim.Dump(), args.dump);
     }
+    int status = ExitOk;
+    if (playThrough) {
+        if (bot->Finished()) {
+            Report("autoplay: finished every hotel at " + Clock(sim.Time()) + " of game time");
+        } else {
+            Report("autoplay: " + std::string(bot->Stuck() ? "stuck" : "not finished") + " at " +
+                   Clock(sim.Time()) + " of game time: " + bot->WhereStuck());
+            status = ExitUnexpected;
+        }
+    }
     // The run's end is the app's: what the game saves when it hears so is flushed below.
     sim.Quit();
     if (const std::optional<std::string> warning = sim.FinishSaving()) {
         Report("warning: " + *warning);
         return ExitUnexpected;
     }
-    return ExitOk;
+    return status;
 }
 
 } // namespace

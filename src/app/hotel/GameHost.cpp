@@ -29,6 +29,7 @@
 #include "render/scene/View.h"
 #include "render/ui/CanvasPainter.h"
 #include "render/ui/ImGuiPainter.h"
+#include "sim/autoplay/Autoplay.h"
 
 #include <algorithm>
 #include <iostream>
@@ -74,6 +75,9 @@ private:
     void DrawOverlays();
     void DrawAds();
     bool AdsCoverInput() const;
+    void ToggleAutoplay();
+    // The bot plays while it is switched on and nothing covers the game's input.
+    void FollowAutoplay();
     void NotifyAds(bool foreground);
     void PaceFrame(std::uint64_t frameStart);
     bool Screenshotting() const { return !_options.screenshot.empty(); }
@@ -93,6 +97,9 @@ private:
     glm::ivec2 _pixelSize{0};
     bool _running = true;
     bool _focused = true;
+    // Made at the first switch-on; the engine owns it.
+    Sim::Autoplay::Bot* _bot = nullptr;
+    bool _autoplay = false;
 };
 
 void Session::Report(std::vector<std::string> lines, bool content) {
@@ -108,6 +115,7 @@ void Session::Report(std::vector<std::string> lines, bool content) {
 }
 
 void Session::Boot() {
+    _autoplay = _options.autoplay;
     FollowWindowSize();
     Platform::AudioSystem::Current().UseBackend(Platform::SdlAudioBackend::Open());
     try {
@@ -173,6 +181,8 @@ void Session::HandleEvents() {
             } else if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE &&
                        !_problem) {
                 _pause.Toggle();
+            } else if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_A && !_problem) {
+                ToggleAutoplay();
             }
             break;
         default:
@@ -197,8 +207,25 @@ bool Session::AdsCoverInput() const {
            engine->System<Platform::Consent::ConsentService>().IsFormOpen();
 }
 
+void Session::ToggleAutoplay() {
+    _autoplay = !_autoplay;
+    std::cerr << "hotel: autoplay " << (_autoplay ? "on" : "off") << '\n';
+}
+
+void Session::FollowAutoplay() {
+    Platform::Engine* engine = Platform::Engine::TryCurrent();
+    if (engine == nullptr || (!_autoplay && _bot == nullptr)) {
+        return;
+    }
+    if (_bot == nullptr) {
+        _bot = &engine->System<Sim::Autoplay::Bot>();
+    }
+    _bot->SetEnabled(_autoplay && _focused && !_pause.Paused() && !AdsCoverInput());
+}
+
 void Session::StepGame(double seconds) {
     _input.Update();
+    FollowAutoplay();
     try {
         if (Platform::Engine::Current().Options().virtualClock) {
             Platform::Engine::Current().Step();
@@ -354,6 +381,14 @@ void Session::DrawOverlays() {
         ImGui::End();
     }
     DrawAds();
+    if (_autoplay) {
+        const float size = std::max(14.0f, io.DisplaySize.y * 0.022f);
+        const char* label =
+            _bot != nullptr && _bot->Finished() ? "Autoplay: every hotel done (A)" : "Autoplay (A)";
+        ImGui::GetForegroundDrawList()->AddText(&_gui.Font(), size,
+                                                ImVec2(size * 0.5f, io.DisplaySize.y * 0.86f),
+                                                IM_COL32(255, 255, 255, 230), label);
+    }
     if (_pause.Paused()) {
         ImDrawList& list = *ImGui::GetForegroundDrawList();
         list.AddRectFilled(ImVec2(0.0f, 0.0f), io.DisplaySize, IM_COL32(0, 0, 0, 110));

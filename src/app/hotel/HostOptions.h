@@ -14,6 +14,7 @@ struct HostOptions {
     std::filesystem::path screenshot; // empty: play until the window closes
     int frames = 0; // with a screenshot: frames before it is taken; else a frame limit (0: none)
     std::uint32_t seed = 0;
+    bool autoplay = false; // the bot plays from the start (the A key switches it)
 };
 
 } // namespace Hotel

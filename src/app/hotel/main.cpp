@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "Frames to run (before the screenshot)")
         ->check(CLI::Range(1, 1 << 30));
     app.add_option("--seed", options.seed, "Seed of the random numbers")->capture_default_str();
+    app.add_flag("--autoplay", options.autoplay,
+                 "Let the autoplay bot play (the A key switches it on and off)");
     CLI11_PARSE(app, argc, argv);
     if (screenshot->count() > 0 && options.frames == 0) {
         options.frames = 1;

@@ -312,7 +312,8 @@ void Bot::Decide() {
             // Cheapest first, and what earns (rooms, toilets) as if it cost half.
             const bool earns = place->type == "Room" || place->type == "WC";
             const double cost = place->price * (earns ? 0.5 : 1.0);
-            candidates.push_back({1500.0 + cost * 1e-4 + distance * 0.01, Job::Buy, &spot, what, StandArrive});
+            candidates.push_back(
+                {1500.0 + cost * 1e-4 + distance * 0.01, Job::Buy, &spot, what, StandArrive});
         } else if (spot.type == "CashPile") {
             const Place* place = _sight.FindPlace(spot.owner);
             if (place == nullptr || place->cash <= 0) {
@@ -335,6 +336,8 @@ void Bot::Decide() {
         }
         if (Start(candidate.job, key, candidate.what, candidate.spot->position, candidate.arrive)) {
             _task.place = candidate.spot->owner;
+            _task.spotType = candidate.spot->type;
+            _task.nextCheck = Now() + LookInterval;
             return;
         }
         Block(key, UnreachableBlockTime);
@@ -376,7 +379,33 @@ bool Bot::Start(Job job, const std::string& owner, const std::string& what, cons
     return true;
 }
 
+bool Bot::TargetStillOffered() {
+    const Sight seen = Sight::Look(_probe);
+    if (!seen.playing) {
+        return false;
+    }
+    for (const Spot& spot : seen.spots) {
+        if (spot.type != _task.spotType || Flat(spot.position, _task.target) > 0.01f) {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 void Bot::Walk() {
+    // Another worker (a cleaner, a loader, a receptionist) may take the spot first.
+    const bool contested = _task.job == Job::Clean || _task.job == Job::Serve || _task.job == Job::DropPaper;
+    if (contested && Now() >= _task.nextCheck) {
+        _task.nextCheck = Now() + LookInterval;
+        if (!TargetStillOffered()) {
+            Say("gone before reached: " + _task.what);
+            _task = Task{};
+            _navigator.Clear();
+            _nextLook = Now();
+            return;
+        }
+    }
     const glm::vec3 position = _sight.player;
     if (Flat(position, _task.lastPosition) > 0.1f) {
         _task.lastPosition = position;

@@ -53,7 +53,9 @@ private:
         Job job = Job::None;
         std::string owner; // the spot's key: its kind and position
         std::string place; // the place that holds the spot
-        std::string what;  // for the stuck line
+        std::string spotType;
+        double nextCheck = 0.0; // when to look again whether the spot is still there
+        std::string what;       // for the stuck line
         glm::vec3 target{0.0f};
         float arrive = 0.25f;
         double started = 0.0;
@@ -77,6 +79,8 @@ private:
     bool Start(Job job, const std::string& owner, const std::string& what, const glm::vec3& target,
                float arrive);
     void Walk();
+    // The spot walked to is still on offer.
+    bool TargetStillOffered();
     void Work();
     void Finish(bool failed);
     bool IsBlocked(const std::string& key) const;

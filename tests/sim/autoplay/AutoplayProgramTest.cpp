@@ -17,7 +17,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Both default hotels are played through well within this much game time (about 75 minutes today).
+// Both default hotels are played through well within this much game time (about 80 minutes today).
 constexpr double PlaythroughLimit = 2.0 * 3600.0;
 
 const std::filesystem::path DefaultContent = std::filesystem::path(HOTEL_SOURCE_DIR) / "content";

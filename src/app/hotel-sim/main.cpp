@@ -16,7 +16,10 @@
 #include "sim/ContentChecker.h"
 #include "sim/DumpWriter.h"
 #include "sim/InputScript.h"
+#include "sim/ProgressBar.h"
 #include "sim/Simulation.h"
+#include "sim/report/ReportWriter.h"
+#include "sim/report/RunRecorder.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -37,6 +40,8 @@
 #include <variant>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int ExitOk = 0;
@@ -56,6 +61,7 @@ struct Arguments {
     std::optional<double> seconds;
     std::string input;
     std::string dump;
+    std::string report;
     bool check = false;
     bool quiet = false;
 };
@@ -111,6 +117,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
     frames->excludes(seconds);
     app.add_option("--input", args.input, "an input script to play")->check(CLI::ExistingFile);
     app.add_option("--dump", args.dump, "write the state dump of the last frame to this file");
+    app.add_option("--report", args.report,
+                   "record the run and write its balance report, one HTML page, to this file at its end");
     app.add_flag("--check", args.check, "validate the content only");
     app.add_flag("--quiet", args.quiet, "no progress lines");
     try {
@@ -131,6 +139,13 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         const std::filesystem::path folder = std::filesystem::absolute(args.dump).parent_path();
         if (!std::filesystem::is_directory(folder)) {
             Report("--dump: the folder " + folder.string() + " does not exist");
+            return ExitBadInput;
+        }
+    }
+    if (!args.report.empty()) {
+        const std::filesystem::path folder = std::filesystem::absolute(args.report).parent_path();
+        if (!std::filesystem::is_directory(folder)) {
+            Report("--report: the folder " + folder.string() + " does not exist");
             return ExitBadInput;
         }
     }
@@ -246,6 +261,21 @@ int Check(const Arguments& args) {
     return ExitOk;
 }
 
+// --report: the page of what the recorder saw, however the run ended. False when it cannot be written.
+bool WriteReport(const Arguments& args, const Sim::RunRecorder& recorder, Sim::RunOutcome::End end,
+                 const std::vector<std::string>& problems) {
+    if (args.report.empty()) {
+        return true;
+    }
+    try {
+        Sim::ReportWriter::Write(recorder.Record(), Sim::RunOutcome{end, problems}, args.report);
+    } catch (const std::exception& e) {
+        Report(std::string("--report: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
 int RunGame(const Arguments& args) {
     Sim::SimOptions options;
     options.contentDir = args.content;
@@ -276,10 +306,20 @@ int RunGame(const Arguments& args) {
     }
 
     Sim::Simulation sim(options);
+    Sim::RunRecorder recorder;
+    if (!args.report.empty()) {
+        sim.AddObserver(recorder);
+    }
+    std::optional<Sim::ProgressBar> progress;
+    if (!args.quiet) {
+        progress.emplace(std::cerr, isatty(STDERR_FILENO) != 0);
+        sim.AddObserver(*progress);
+    }
     try {
         sim.Start();
     } catch (const Platform::ContentError& e) {
         ReportAll(e.Problems());
+        WriteReport(args, recorder, Sim::RunOutcome::End::ContentFailed, e.Problems());
         return ExitBadInput;
     } catch (const Platform::DataFolderError& e) {
         Report(std::string("--data: ") + e.what());
@@ -291,10 +331,21 @@ int RunGame(const Arguments& args) {
     if (sim.DataIsTemporary() && args.keepData) {
         Report("data folder " + sim.DataDir().string());
     }
-    if (!sim.Run(args.quiet ? nullptr : &std::cerr)) {
+    bool ran = false;
+    try {
+        ran = sim.Run(nullptr);
+    } catch (const std::exception& e) {
+        WriteReport(args, recorder, Sim::RunOutcome::End::Stopped, {e.what()});
+        throw;
+    }
+    if (!ran) {
+        WriteReport(args, recorder, Sim::RunOutcome::End::ContentFailed, sim.Problems());
         // Each problem is in the log already, as the engine reported it.
         Report("the content failed at frame " + std::to_string(sim.Frame()) + "; the run stops");
         return ExitBadInput;
+    }
+    if (!WriteReport(args, recorder, Sim::RunOutcome::End::Complete, {})) {
+        return ExitUnexpected;
     }
     if (!args.dump.empty()) {
         Sim::DumpWriter::Write(sim.Dump(), args.dump);

@@ -279,7 +279,12 @@ void RunRecorder::SampleEconomy(const GameProbe& probe, double time) {
         point.level = static_cast<int>(IntOr(*hotel, "level"));
         point.progress = static_cast<int>(IntOr(*hotel, "progress"));
         point.maxProgress = static_cast<int>(IntOr(*hotel, "maxProgress"));
-        _record.series.push_back(point);
+        // The end's sample may fall on the last frame's.
+        if (!_record.series.empty() && _record.series.back().time == time) {
+            _record.series.back() = point;
+        } else {
+            _record.series.push_back(point);
+        }
     }
     if (const std::optional<Json> entities = probe.Entities(); entities && entities->is_array()) {
         for (const Json& entry : *entities) {

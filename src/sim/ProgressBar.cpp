@@ -58,10 +58,13 @@ std::string ProgressBar::Line(const Simulation& sim, double framesPerSecond) {
     return line + fps;
 }
 
-void ProgressBar::Draw(const Simulation& sim, std::chrono::steady_clock::time_point now) {
-    const double wall = std::chrono::duration<double>(now - _lastDraw).count();
+void ProgressBar::Draw(const Simulation& sim, std::chrono::steady_clock::time_point now, bool whole) {
+    // Since the last redraw, or over the whole run for the last line.
+    const auto since = whole ? _start : _lastDraw;
+    const int frames = sim.Frame() - (whole ? _startFrame : _lastDrawFrame);
+    const double wall = std::chrono::duration<double>(now - since).count();
     if (wall > 0.0) {
-        _fps = (sim.Frame() - _lastDrawFrame) / wall;
+        _fps = frames / wall;
     }
     _lastDraw = now;
     _lastDrawFrame = sim.Frame();
@@ -83,12 +86,14 @@ void ProgressBar::AfterFrame(const Simulation& sim) {
     const auto now = Now();
     if (!_started) {
         _started = true;
+        _start = now;
+        _startFrame = sim.Frame();
         _lastDraw = now;
-        _lastDrawFrame = sim.Frame() - 1;
+        _lastDrawFrame = sim.Frame();
         return;
     }
     if (now - _lastDraw >= RedrawEvery) {
-        Draw(sim, now);
+        Draw(sim, now, false);
     }
 }
 
@@ -97,7 +102,7 @@ void ProgressBar::AtEnd(const Simulation& sim) {
         return;
     }
     if (_started) {
-        Draw(sim, Now());
+        Draw(sim, Now(), true);
     }
     if (_drawn) {
         _out << '\n' << std::flush;

@@ -29,13 +29,15 @@ public:
 
 private:
     std::chrono::steady_clock::time_point Now() const;
-    void Draw(const Simulation& sim, std::chrono::steady_clock::time_point now);
+    void Draw(const Simulation& sim, std::chrono::steady_clock::time_point now, bool whole);
 
     std::ostream& _out;
     bool _terminal;
     Clock _clock;
     bool _started = false;
     bool _drawn = false;
+    std::chrono::steady_clock::time_point _start;
+    int _startFrame = 0;
     std::chrono::steady_clock::time_point _lastDraw;
     int _lastDrawFrame = 0;
     double _fps = 0.0;

@@ -85,19 +85,22 @@ void RunRecorder::Sample(const Simulation& sim, bool all) {
     if (!_radii) {
         LoadRadii();
     }
-    // The hotel first: a change of hotel resets what follows the customers.
+    // The hotel first: a change of hotel resets what follows the customers. The economy before
+    // the activity, whose classes read the spots it lists.
     if (all || time + TimeSlack >= _nextActivity) {
         SampleHotel(*probe, time);
+    }
+    if (all || time + TimeSlack >= _nextEconomy) {
+        SampleEconomy(*probe, time);
+        _nextEconomy = time + _rates.economy;
+    }
+    if (all || time + TimeSlack >= _nextActivity) {
         SampleActivity(*probe, time);
         _nextActivity = time + _rates.activity;
     }
     if (all || time + TimeSlack >= _nextCustomers) {
         SampleCustomers(*probe);
         _nextCustomers = time + _rates.customers;
-    }
-    if (all || time + TimeSlack >= _nextEconomy) {
-        SampleEconomy(*probe, time);
-        _nextEconomy = time + _rates.economy;
     }
 }
 
@@ -140,7 +143,7 @@ void RunRecorder::SampleHotel(const GameProbe& probe, double time) {
     }
 }
 
-Activity RunRecorder::Classify(const Json& player, const GameProbe& probe) const {
+Activity RunRecorder::Classify(const Json& player) const {
     const std::string state = StringOr(player, "state");
     const bool carrying = IntOr(player, "carried") > 0;
     if (state == "PlayerOnItemState") {
@@ -164,14 +167,11 @@ Activity RunRecorder::Classify(const Json& player, const GameProbe& probe) const
         return Activity::Paper;
     }
     // A spot the player works is taken off the offered spots, so a spot still offered under a
-    // standing player is one it stands on without working it yet.
-    const std::optional<Json> items = probe.Items();
-    if (!items || !items->is_array()) {
-        return Activity::Idle;
-    }
+    // standing player is one it stands on without working it yet. The spots are those of the
+    // last economy sample: they do not move, and listing them costs as much as listing the places.
     const std::array<double, 3> at = Position(player);
     const Radii& radii = *_radii;
-    for (const Json& item : *items) {
+    for (const Json& item : _items) {
         const std::string type = StringOr(item, "type");
         double radius = 0.0;
         Activity activity = Activity::Idle;
@@ -208,7 +208,7 @@ void RunRecorder::SampleActivity(const GameProbe& probe, double time) {
         _lastClass.reset();
         return;
     }
-    _lastClass = Classify(*player, probe);
+    _lastClass = Classify(*player);
 }
 
 void RunRecorder::Follow(Customer& customer, const Json& entry, bool isNew) {
@@ -286,6 +286,8 @@ void RunRecorder::SampleEconomy(const GameProbe& probe, double time) {
             _record.series.push_back(point);
         }
     }
+    std::optional<Json> items = probe.Items();
+    _items = items && items->is_array() ? std::move(*items) : Json::array();
     if (const std::optional<Json> entities = probe.Entities(); entities && entities->is_array()) {
         for (const Json& entry : *entities) {
             SamplePlace(entry, time);

@@ -15,14 +15,15 @@ namespace Sim {
 
 // Records what a run shows from the outside: it reads the sections of the state dump through the
 // simulation's probe, sampled on the simulated clock, never the input that drives the run.
-//   activity   every `activity` seconds: the player section (and the spots while it stands), one
-//              class of Activity for the interval since the last sample;
+//   activity   every `activity` seconds: the player section, one class of Activity for the
+//              interval since the last sample (a standing player: with the spots of the last
+//              economy sample);
 //   hotel      with the activity: the hotel's level, for the moment each level is reached;
 //   customers  every `customers` seconds: served and lost customers, followed from sample to
 //              sample (the list keeps their order, new ones come last, and only those walking home
 //              leave it);
-//   economy    every `economy` seconds: the cash series, and the places (entities and the staff
-//              that carry a model) for income and purchases.
+//   economy    every `economy` seconds: the cash series, the places (entities and the staff
+//              that carry a model) for income and purchases, and the spots.
 // A hotel change replaces the places and customers; places keep their records by id.
 class RunRecorder final : public RunObserver {
 public:
@@ -73,7 +74,7 @@ private:
     void SampleEconomy(const GameProbe& probe, double time);
     void SamplePlace(const Json& entry, double time);
     void Follow(Customer& customer, const Json& entry, bool isNew);
-    Activity Classify(const Json& player, const GameProbe& probe) const;
+    Activity Classify(const Json& player) const;
 
     Rates _rates;
     std::optional<Radii> _radii;
@@ -87,6 +88,8 @@ private:
     bool _hotelSeen = false;
     std::map<std::string, Place> _places;
     std::vector<Customer> _customers;
+    // The spots on offer at the last economy sample.
+    Json _items = Json::array();
 };
 
 } // namespace Sim

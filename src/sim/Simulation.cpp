@@ -292,16 +292,18 @@ bool Simulation::Run(std::ostream* progress) {
                 *progress << "hotel-sim: " << ProgressLine() << std::endl;
             }
         }
-        if (!_failed) {
-            _player->WarnUnplayed(Time());
-            WarnUnwrittenDumps();
-        }
     } catch (...) {
         EndRun();
         throw;
     }
+    // Before the warnings, so that a progress line drawn in place is ended first.
     EndRun();
-    return !_failed;
+    if (_failed) {
+        return false;
+    }
+    _player->WarnUnplayed(Time());
+    WarnUnwrittenDumps();
+    return true;
 }
 
 void Simulation::AddObserver(RunObserver& observer) {

@@ -78,11 +78,16 @@ double TickStep(double span, int count) {
     return 10.0 * power;
 }
 
+// As many decimals as the step needs: 0.25 steps of 0.05 give "0.25", steps of 0.002 "0.004".
 std::string TickText(double value, double step) {
     if (step >= 1.0) {
         return Int(std::llround(value));
     }
-    return step >= 0.1 ? Format("%.1f", value) : Format("%.2f", value);
+    const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 1, 6);
+    char format[8];
+    std::snprintf(format, sizeof format, "%%.%df", decimals);
+    const std::string text = Format(format, value);
+    return text.find_first_not_of("-0.") == std::string::npos ? Format(format, 0.0) : text;
 }
 
 struct Range {
@@ -198,7 +203,14 @@ std::string LineChart(const std::string& id, const std::string& title, const Tim
         svg.NoData("the run never showed a hotel being played");
         return svg.Finish(caption);
     }
-    const Range ys = NiceRange(low, high, 5);
+    bool whole = true;
+    for (const Line& line : lines) {
+        for (const Point& p : line.points) {
+            whole = whole && p.y == std::floor(p.y);
+        }
+    }
+    // Whole numbers (cash, points, levels) get whole ticks.
+    const Range ys = NiceRange(low, whole ? std::max(high, low + 5.0) : high, 5);
     const Range xs = NiceRange(0.0, axis.Of(endTime), 8);
     const auto X = [&](double x) { return Left + (x - xs.min) / (xs.max - xs.min) * svg.PlotWidth(); };
     const auto Y = [&](double y) {

@@ -210,7 +210,7 @@ std::string LineChart(const std::string& id, const std::string& title, const Tim
         }
     }
     // Whole numbers (cash, points, levels) get whole ticks.
-    const Range ys = NiceRange(low, whole ? std::max(high, low + 5.0) : high, 5);
+    const Range ys = NiceRange(low, whole ? std::max(high, 5.0) : high, 5);
     const Range xs = NiceRange(0.0, axis.Of(endTime), 8);
     const auto X = [&](double x) { return Left + (x - xs.min) / (xs.max - xs.min) * svg.PlotWidth(); };
     const auto Y = [&](double y) {

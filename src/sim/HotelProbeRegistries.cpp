@@ -39,14 +39,29 @@ std::string ItemTypeName(Game::Level::ItemType type) {
     return std::to_string(value);
 }
 
-// Appends the controller's entry unless it is listed already or is a kind not built yet.
+// Appends the controller's entry unless it is listed already or is a kind not built yet. With
+// `idsOnly` the entry holds the id alone (with the transform): enough to find the owner of a spot,
+// at a fraction of the cost of the whole entry.
 template <class C>
-void Add(const C* controller, std::vector<const void*>& seen, std::vector<Listed>& listed, Detail detail) {
+void Add(const C* controller, std::vector<const void*>& seen, std::vector<Listed>& listed, bool idsOnly) {
     if (controller == nullptr || std::find(seen.begin(), seen.end(), controller) != seen.end()) {
         return;
     }
     seen.push_back(controller);
-    if (std::optional<Listed> entry = Entry(*controller, detail)) {
+    if constexpr (HasEntityModel<C>) {
+        if (idsOnly) {
+            Listed owner;
+            owner.entry = Json::object({{"id", controller->Model().ID}});
+            if constexpr (HasOwnTransform<C>) {
+                owner.transform = &static_cast<const Platform::Transform&>(controller->Transform());
+            } else if constexpr (HasViewTransform<C>) {
+                owner.transform = &static_cast<const Platform::Transform&>(controller->View().transform());
+            }
+            listed.push_back(std::move(owner));
+            return;
+        }
+    }
+    if (std::optional<Listed> entry = Entry(*controller)) {
         listed.push_back(std::move(*entry));
     }
 }
@@ -94,35 +109,42 @@ Json ModelFields(const Game::Domain::EntityModel& model) {
     return fields;
 }
 
-std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModulePlaces& modules,
-                                 Detail detail) {
+namespace {
+
+std::vector<Listed> List(const Game::GameManager& manager, const ModulePlaces& modules, bool idsOnly) {
     std::vector<const void*> seen;
     std::vector<Listed> listed;
     // The order in which the play state's modules fill the registries: the reception module
     // sets the reception; the entity module makes the areas, the rooms, the elevator, its own
     // cleaners and the creations; then the toilet module its toilet blocks and the utility module
     // the utility. `Entities` repeats the rooms, toilet blocks and utility, and gives nothing new.
-    Add(manager.Reception, seen, listed, detail);
+    Add(manager.Reception, seen, listed, idsOnly);
     for (const auto& [targetLvl, area] : manager.AreasMap) {
-        Add(area, seen, listed, detail);
+        Add(area, seen, listed, idsOnly);
     }
     for (const Game::Level::RoomController* room : manager.Rooms) {
-        Add(room, seen, listed, detail);
+        Add(room, seen, listed, idsOnly);
     }
-    Add(manager.Elevator, seen, listed, detail);
+    Add(manager.Elevator, seen, listed, idsOnly);
     if (modules.cleaners != nullptr) {
         for (const auto& cleaner : *modules.cleaners) {
-            Add(cleaner.get(), seen, listed, detail);
+            Add(cleaner.get(), seen, listed, idsOnly);
         }
     }
     for (const Game::Level::CreationController* creation : manager.Creations) {
-        Add(creation, seen, listed, detail);
+        Add(creation, seen, listed, idsOnly);
     }
     for (const Game::Level::ToiletController* toilet : manager.Toilets) {
-        Add(toilet, seen, listed, detail);
+        Add(toilet, seen, listed, idsOnly);
     }
-    Add(manager.Utility, seen, listed, detail);
+    Add(manager.Utility, seen, listed, idsOnly);
     return listed;
+}
+
+} // namespace
+
+std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModulePlaces& modules) {
+    return List(manager, modules, false);
 }
 
 Json EntitiesSection(const Game::GameManager& manager, const ModulePlaces& modules) {
@@ -149,7 +171,7 @@ Json OwnerAmong(const std::vector<Listed>& places, const Platform::Transform& ob
 
 // The listed places, then the loaders: staff, not places, but their zones are theirs.
 std::vector<Listed> Owners(const Game::GameManager& manager, const ModulePlaces& modules) {
-    std::vector<Listed> owners = ListEntities(manager, modules, Detail::IdOnly);
+    std::vector<Listed> owners = List(manager, modules, true);
     for (const Game::Level::LoaderController* loader : manager.Loaders) {
         if (loader != nullptr) {
             owners.push_back({Json::object({{"id", loader->Model().ID}}), &loader->View().transform()});

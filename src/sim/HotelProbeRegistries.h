@@ -91,13 +91,9 @@ struct Listed {
     const Platform::Transform* transform = nullptr;
 };
 
-// How much of a place an entry holds: the whole entry, or only its id (with the transform) for
-// finding the owners of spots.
-enum class Detail { Whole, IdOnly };
-
 // The entry of one controller; nothing for a kind not built yet.
 template <class C>
-std::optional<Listed> Entry(const C& controller, Detail detail = Detail::Whole) {
+std::optional<Listed> Entry(const C& controller) {
     static_assert(!DeclaresDumpView<C> || HasDumpView<C>,
                   "DumpView must be a const member function that takes nothing and returns the view as JSON");
     if constexpr (!HasEntityModel<C>) {
@@ -107,14 +103,6 @@ std::optional<Listed> Entry(const C& controller, Detail detail = Detail::Whole) 
         Listed listed;
         listed.entry = Json::object();
         listed.entry["id"] = model.ID;
-        if constexpr (HasOwnTransform<C>) {
-            listed.transform = &static_cast<const Platform::Transform&>(controller.Transform());
-        } else if constexpr (HasViewTransform<C>) {
-            listed.transform = &static_cast<const Platform::Transform&>(controller.View().transform());
-        }
-        if (detail == Detail::IdOnly) {
-            return listed;
-        }
         listed.entry["type"] = Game::Domain::ToString(model.Type);
         if constexpr (HasCurrentState<C>) {
             const auto* state = controller.CurrentState();
@@ -130,6 +118,11 @@ std::optional<Listed> Entry(const C& controller, Detail detail = Detail::Whole) 
         if constexpr (HasAvailable<C>) {
             listed.entry["available"] = static_cast<bool>(controller.IsAvailable);
         }
+        if constexpr (HasOwnTransform<C>) {
+            listed.transform = &static_cast<const Platform::Transform&>(controller.Transform());
+        } else if constexpr (HasViewTransform<C>) {
+            listed.transform = &static_cast<const Platform::Transform&>(controller.View().transform());
+        }
         return listed;
     }
 }
@@ -141,8 +134,7 @@ struct ModulePlaces {
 };
 
 // The places of the game manager, with the modules' own, in registration order.
-std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModulePlaces& modules = {},
-                                 Detail detail = Detail::Whole);
+std::vector<Listed> ListEntities(const Game::GameManager& manager, const ModulePlaces& modules = {});
 
 // The id of the nearest listed place whose scene object holds the object, or null.
 Json OwnerOf(const Game::GameManager& manager, const Platform::Transform& object,

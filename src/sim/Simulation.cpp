@@ -272,27 +272,57 @@ bool Simulation::Step() {
                          Platform::ContentProblems::All().end());
     }
     WriteDueDumps();
+    if (!_failed) {
+        for (RunObserver* observer : _observers) {
+            observer->AfterFrame(*this);
+        }
+    }
     return !_failed;
 }
 
 bool Simulation::Run(std::ostream* progress) {
-    while (_frame < _options.frames) {
-        const int minute = MinuteOf(Time());
-        if (!Step()) {
-            return false;
+    try {
+        while (_frame < _options.frames) {
+            const int minute = MinuteOf(Time());
+            if (!Step()) {
+                EndRun();
+                return false;
+            }
+            if (progress != nullptr && MinuteOf(Time()) > minute) {
+                *progress << "hotel-sim: " << ProgressLine() << std::endl;
+            }
+            if (_stopWhen && _stopWhen()) {
+                break;
+            }
         }
-        if (progress != nullptr && MinuteOf(Time()) > minute) {
-            *progress << "hotel-sim: " << ProgressLine() << std::endl;
-        }
-        if (_stopWhen && _stopWhen()) {
-            return true;
-        }
+    } catch (...) {
+        EndRun();
+        throw;
     }
-    if (!_failed) {
-        _player->WarnUnplayed(Time());
-        WarnUnwrittenDumps();
+    // Before the warnings, so that a progress line drawn in place is ended first.
+    EndRun();
+    if (_failed) {
+        return false;
     }
-    return !_failed;
+    _player->WarnUnplayed(Time());
+    WarnUnwrittenDumps();
+    return true;
+}
+
+void Simulation::AddObserver(RunObserver& observer) {
+    if (std::find(_observers.begin(), _observers.end(), &observer) == _observers.end()) {
+        _observers.push_back(&observer);
+    }
+}
+
+void Simulation::EndRun() {
+    if (_ended) {
+        return;
+    }
+    _ended = true;
+    for (RunObserver* observer : _observers) {
+        observer->AtEnd(*this);
+    }
 }
 
 double Simulation::Time() const {

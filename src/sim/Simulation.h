@@ -21,6 +21,20 @@ class Engine;
 namespace Sim {
 
 class InputPlayer;
+class Simulation;
+
+// Watches a run from the outside: told after every frame the run steps (after that frame's due
+// dumps) and once when the run ends. An observer reads the run only through the simulation's
+// public surface (its time, frame and probe). It is not owned by the simulation and must outlive
+// the run.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    // After a frame that stepped without a content failure. Keep it cheap: it runs every frame.
+    virtual void AfterFrame(const Simulation& sim) = 0;
+    // Once, when the run is over: it got to its last frame, the content failed, or it threw.
+    virtual void AtEnd(const Simulation& sim) { (void)sim; }
+};
 
 // A key of the key-value store written before the start scene loads (hotel-sim --set KEY=VALUE).
 struct StoreSetting {
@@ -87,9 +101,14 @@ public:
     // has finished).
     void StopWhen(std::function<bool()> stop) { _stopWhen = std::move(stop); }
     // Steps until the frame count of the options is reached, the stop condition holds or the
-    // content fails; writes a progress line to `progress` (when given) at every simulated minute. True when
-    // it got there.
+    // content fails; writes a progress line to `progress` (when given) at every simulated minute.
+    // True when it got there. However it ends (also by an exception), the observers hear AtEnd.
     bool Run(std::ostream* progress);
+
+    // Adds an observer, told after every later frame; one already added is not added again.
+    void AddObserver(RunObserver& observer);
+    // Tells the observers that the run is over, once; later calls do nothing. Run calls it.
+    void EndRun();
 
     int Frame() const { return _frame; }
     // Seconds of game time from the start: frames times the frame time.
@@ -147,6 +166,8 @@ private:
     bool _started = false;
     bool _failed = false;
     std::vector<std::string> _problems;
+    std::vector<RunObserver*> _observers;
+    bool _ended = false;
 };
 
 } // namespace Sim

@@ -124,8 +124,16 @@ TEST_F(Program, KeptTemporaryDataIsNamedOnStderr) {
 TEST_F(Program, ReportsProgressEverySimulatedMinuteUnlessQuiet) {
     const Result loud = Run({"--content", content, "--seconds", "150", "--dt", "0.5"});
     ASSERT_EQ(loud.status, 0) << loud.err;
-    EXPECT_EQ(loud.err, "hotel-sim: frame 120  time 60.0 s  state GamePlayState  cash 100\n"
-                        "hotel-sim: frame 240  time 120.0 s  state GamePlayState  cash 100\n");
+    // Each line: the simulation's standing, then the hotel's and the frames per second of wall time.
+    const std::vector<std::string> lines = SimTest::Lines(loud.err);
+    ASSERT_EQ(lines.size(), 2u) << loud.err;
+    EXPECT_EQ(lines[0].rfind("hotel-sim: frame 120  time 60.0 s  state GamePlayState  cash 100  hotel ", 0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("hotel-sim: frame 240  time 120.0 s  state GamePlayState  cash 100  hotel ", 0),
+              0u)
+        << lines[1];
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 4), " fps") << lines[1];
     EXPECT_EQ(loud.out, "");
 
     const Result quiet = Run({"--content", content, "--seconds", "150", "--dt", "0.5", "--quiet"});

@@ -16,8 +16,11 @@
 #include "sim/ContentChecker.h"
 #include "sim/DumpWriter.h"
 #include "sim/InputScript.h"
+#include "sim/ProgressBar.h"
 #include "sim/Simulation.h"
 #include "sim/autoplay/Autoplay.h"
+#include "sim/report/ReportWriter.h"
+#include "sim/report/RunRecorder.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -39,6 +42,8 @@
 #include <variant>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int ExitOk = 0;
@@ -58,6 +63,7 @@ struct Arguments {
     std::optional<double> seconds;
     std::string input;
     std::string dump;
+    std::string report;
     bool check = false;
     bool quiet = false;
     bool autoplay = false;
@@ -129,6 +135,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
                    "unfinished playthrough stops (default 3 hours)")
         ->check(CLI::Range(1.0, 1e8))
         ->needs(autoplay);
+    app.add_option("--report", args.report,
+                   "record the run and write its balance report, one HTML page, to this file at its end");
     app.add_flag("--check", args.check, "validate the content only");
     app.add_flag("--quiet", args.quiet, "no progress lines");
     try {
@@ -149,6 +157,13 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         const std::filesystem::path folder = std::filesystem::absolute(args.dump).parent_path();
         if (!std::filesystem::is_directory(folder)) {
             Report("--dump: the folder " + folder.string() + " does not exist");
+            return ExitBadInput;
+        }
+    }
+    if (!args.report.empty()) {
+        const std::filesystem::path folder = std::filesystem::absolute(args.report).parent_path();
+        if (!std::filesystem::is_directory(folder)) {
+            Report("--report: the folder " + folder.string() + " does not exist");
             return ExitBadInput;
         }
     }
@@ -272,6 +287,21 @@ int Check(const Arguments& args) {
     return ExitOk;
 }
 
+// --report: the page of what the recorder saw, however the run ended. False when it cannot be written.
+bool WriteReport(const Arguments& args, const Sim::RunRecorder& recorder, Sim::RunOutcome::End end,
+                 const std::vector<std::string>& problems, const std::string& note = {}) {
+    if (args.report.empty()) {
+        return true;
+    }
+    try {
+        Sim::ReportWriter::Write(recorder.Record(), Sim::RunOutcome{end, problems, note}, args.report);
+    } catch (const std::exception& e) {
+        Report(std::string("--report: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
 int RunGame(const Arguments& args) {
     Sim::SimOptions options;
     options.contentDir = args.content;
@@ -302,10 +332,20 @@ int RunGame(const Arguments& args) {
     }
 
     Sim::Simulation sim(options);
+    Sim::RunRecorder recorder;
+    if (!args.report.empty()) {
+        sim.AddObserver(recorder);
+    }
+    std::optional<Sim::ProgressBar> progress;
+    if (!args.quiet) {
+        progress.emplace(std::cerr, isatty(STDERR_FILENO) != 0);
+        sim.AddObserver(*progress);
+    }
     try {
         sim.Start();
     } catch (const Platform::ContentError& e) {
         ReportAll(e.Problems());
+        WriteReport(args, recorder, Sim::RunOutcome::End::ContentFailed, e.Problems());
         return ExitBadInput;
     } catch (const Platform::DataFolderError& e) {
         Report(std::string("--data: ") + e.what());
@@ -326,23 +366,38 @@ int RunGame(const Arguments& args) {
             sim.StopWhen([bot] { return bot->Finished() || bot->Stuck(); });
         }
     }
-    if (!sim.Run(args.quiet ? nullptr : &std::cerr)) {
+    bool ran = false;
+    try {
+        ran = sim.Run(nullptr);
+    } catch (const std::exception& e) {
+        WriteReport(args, recorder, Sim::RunOutcome::End::Stopped, {e.what()});
+        throw;
+    }
+    if (!ran) {
+        WriteReport(args, recorder, Sim::RunOutcome::End::ContentFailed, sim.Problems());
         // Each problem is in the log already, as the engine reported it.
         Report("the content failed at frame " + std::to_string(sim.Frame()) + "; the run stops");
         return ExitBadInput;
     }
+    int status = ExitOk;
+    std::string outcome;
+    if (playThrough) {
+        if (bot->Finished()) {
+            outcome = "autoplay: finished every hotel at " + Clock(sim.Time()) + " of game time";
+        } else {
+            outcome = "autoplay: " + std::string(bot->Stuck() ? "stuck" : "not finished") + " at " +
+                      Clock(sim.Time()) + " of game time: " + bot->WhereStuck();
+            status = ExitUnexpected;
+        }
+    }
+    if (!WriteReport(args, recorder, Sim::RunOutcome::End::Complete, {}, outcome)) {
+        return ExitUnexpected;
+    }
     if (!args.dump.empty()) {
         Sim::DumpWriter::Write(sim.Dump(), args.dump);
     }
-    int status = ExitOk;
-    if (playThrough) {
-        if (bot->Finished()) {
-            Report("autoplay: finished every hotel at " + Clock(sim.Time()) + " of game time");
-        } else {
-            Report("autoplay: " + std::string(bot->Stuck() ? "stuck" : "not finished") + " at " +
-                   Clock(sim.Time()) + " of game time: " + bot->WhereStuck());
-            status = ExitUnexpected;
-        }
+    if (!outcome.empty()) {
+        Report(outcome);
     }
     // The run's end is the app's: what the game saves when it hears so is flushed below.
     sim.Quit();

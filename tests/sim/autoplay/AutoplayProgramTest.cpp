@@ -28,7 +28,8 @@ SimTest::ProgramResult Autoplay(const SimTest::TempDir& dir, const std::filesyst
                                      "--data",     (dir / (name + "-data")).string(),
                                      "--autoplay", "--quiet",
                                      "--seed",     "7",
-                                     "--dump",     (dir / (name + ".json")).string()};
+                                     "--dump",     (dir / (name + ".json")).string(),
+                                     "--report",   (dir / (name + ".html")).string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::filesystem::create_directories(dir / name);
     return SimTest::RunProgram(HOTEL_SIM_PROGRAM, args, dir / name, dir.Path());
@@ -62,6 +63,9 @@ TEST(AutoplayProgram, PlaysBothDefaultHotelsThroughTheSameWayEachTime) {
     const SimTest::ProgramResult second = Autoplay(dir, DefaultContent, "second");
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(SimTest::ReadText(dir / "first.json"), SimTest::ReadText(dir / "second.json"));
+    const std::string report = SimTest::ReadText(dir / "first.html");
+    EXPECT_EQ(report, SimTest::ReadText(dir / "second.html"));
+    EXPECT_NE(report.find("autoplay: finished every hotel at "), std::string::npos);
 }
 
 // A fence of four obstacle boxes around the point, added to the hotel scene as a root object.

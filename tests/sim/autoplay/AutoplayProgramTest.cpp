@@ -1,6 +1,7 @@
 // hotel-sim --autoplay on the default content: the bot plays from a fresh save through hotel 1 (its
 // last level, the elevator bought), rides to hotel 2 and finishes it; a run with one seed plays the
-// same way twice; and a zone that a fence walls off stops the playthrough with the zone's name.
+// same way twice (the same dump and the same report); and a zone that a fence walls off stops the playthrough
+// with the zone's name.
 
 #include "sim/SimTestSupport.h"
 
@@ -35,7 +36,7 @@ SimTest::ProgramResult Autoplay(const SimTest::TempDir& dir, const std::filesyst
     return SimTest::RunProgram(HOTEL_SIM_PROGRAM, args, dir / name, dir.Path());
 }
 
-TEST(AutoplayProgram, PlaysBothDefaultHotelsThroughTheSameWayEachTime) {
+TEST(AutoplayProgram, PlaysBothDefaultHotelsThrough) {
     SimTest::TempDir dir;
     const auto start = std::chrono::steady_clock::now();
     const SimTest::ProgramResult first = Autoplay(dir, DefaultContent, "first");
@@ -60,12 +61,21 @@ TEST(AutoplayProgram, PlaysBothDefaultHotelsThroughTheSameWayEachTime) {
         }
     }
 
-    const SimTest::ProgramResult second = Autoplay(dir, DefaultContent, "second");
+    EXPECT_NE(SimTest::ReadText(dir / "first.html").find("autoplay: finished every hotel at "),
+              std::string::npos);
+}
+
+// Half an hour of play holds the level-ups, the room upgrade screens and some forty purchases.
+TEST(AutoplayProgram, OneSeedPlaysTheSameWayTwice) {
+    SimTest::TempDir dir;
+    const SimTest::ProgramResult first = Autoplay(dir, DefaultContent, "first", {"--seconds", "1800"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const SimTest::ProgramResult second = Autoplay(dir, DefaultContent, "second", {"--seconds", "1800"});
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(SimTest::ReadText(dir / "first.json"), SimTest::ReadText(dir / "second.json"));
-    const std::string report = SimTest::ReadText(dir / "first.html");
-    EXPECT_EQ(report, SimTest::ReadText(dir / "second.html"));
-    EXPECT_NE(report.find("autoplay: finished every hotel at "), std::string::npos);
+    const std::string dump = SimTest::ReadText(dir / "first.json");
+    EXPECT_EQ(dump, SimTest::ReadText(dir / "second.json"));
+    EXPECT_GE(Json::parse(dump)["hotel"]["level"].get<int>(), 3);
+    EXPECT_EQ(SimTest::ReadText(dir / "first.html"), SimTest::ReadText(dir / "second.html"));
 }
 
 // A fence of four obstacle boxes around the point, added to the hotel scene as a root object.

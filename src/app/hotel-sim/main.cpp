@@ -18,6 +18,9 @@
 #include "sim/InputScript.h"
 #include "sim/Simulation.h"
 #include "sim/autoplay/Autoplay.h"
+#include "sim/replay/ContentHash.h"
+#include "sim/replay/Recorder.h"
+#include "sim/replay/ReplayPlayer.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -36,6 +39,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -63,6 +67,8 @@ struct Arguments {
     bool autoplay = false;
     bool autoplayLog = false;
     double limit = 3.0 * 3600.0;
+    std::string record;
+    std::string replay;
 };
 
 void Report(const std::string& message) {
@@ -129,6 +135,23 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
                    "unfinished playthrough stops (default 3 hours)")
         ->check(CLI::Range(1.0, 1e8))
         ->needs(autoplay);
+    CLI::Option* record = app.add_option(
+        "--record", args.record,
+        "record the run (its input, frame times and a state checksum every 60 frames) into a replay file");
+    CLI::Option* replay =
+        app.add_option(
+               "--replay", args.replay,
+               "play a replay file back on its recorded frame times; exit 1 at the first checksum that "
+               "differs, 2 for a file of other content or a damaged one")
+            ->check(CLI::ExistingFile);
+    replay->excludes(record)
+        ->excludes(autoplay)
+        ->excludes(app.get_option("--input"))
+        ->excludes(app.get_option("--set"))
+        ->excludes(app.get_option("--hotel"))
+        ->excludes(app.get_option("--cash"))
+        ->excludes(frames)
+        ->excludes(seconds);
     app.add_flag("--check", args.check, "validate the content only");
     app.add_flag("--quiet", args.quiet, "no progress lines");
     try {
@@ -145,11 +168,14 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         Report("--data: " + args.data + " is not a folder");
         return ExitBadInput;
     }
-    if (!args.dump.empty()) {
-        const std::filesystem::path folder = std::filesystem::absolute(args.dump).parent_path();
-        if (!std::filesystem::is_directory(folder)) {
-            Report("--dump: the folder " + folder.string() + " does not exist");
-            return ExitBadInput;
+    for (const auto& [option, file] :
+         {std::pair{"--dump", &args.dump}, std::pair{"--record", &args.record}}) {
+        if (!file->empty()) {
+            const std::filesystem::path folder = std::filesystem::absolute(*file).parent_path();
+            if (!std::filesystem::is_directory(folder)) {
+                Report(std::string(option) + ": the folder " + folder.string() + " does not exist");
+                return ExitBadInput;
+            }
         }
     }
     return std::nullopt;
@@ -272,6 +298,51 @@ int Check(const Arguments& args) {
     return ExitOk;
 }
 
+// --replay: the recorded session played back; the outcome's lines go to stderr.
+int Replay(const Arguments& args) {
+    Sim::Replay::ReplayRunOptions options;
+    options.file = args.replay;
+    options.content = args.content;
+    options.data = args.data;
+    options.dump = args.dump;
+    const Sim::Replay::ReplayOutcome outcome = Sim::Replay::PlayReplay(options);
+    for (const std::string& line : outcome.messages) {
+        Report("replay " + args.replay + ": " + line);
+    }
+    if (outcome.status == 0 && !args.quiet) {
+        Report("replay " + args.replay + ": " + std::to_string(outcome.framesPlayed) + " frames, " +
+               std::to_string(outcome.checksumsEqual) + " checksums equal");
+    }
+    return outcome.status;
+}
+
+// --record: what the header says of the run besides what it replays.
+Sim::Replay::ReplayHeader RecordHeader(const Arguments& args, const Sim::SimOptions& options) {
+    Sim::Replay::ReplayHeader header;
+    header.contentHash = Sim::Replay::HashContentFolder(args.content);
+    header.seed = options.seed;
+    header.frameTime = options.frameTime;
+    header.recordedBy = "hotel-sim";
+    Sim::Json described = Sim::Json::object();
+    if (!args.input.empty()) {
+        described["input"] = args.input;
+    }
+    if (args.autoplay) {
+        described["autoplay"] = true;
+    }
+    if (!args.set.empty()) {
+        described["set"] = args.set;
+    }
+    if (args.hotel) {
+        described["hotel"] = *args.hotel;
+    }
+    if (args.cash) {
+        described["cash"] = *args.cash;
+    }
+    header.options = std::move(described);
+    return header;
+}
+
 int RunGame(const Arguments& args) {
     Sim::SimOptions options;
     options.contentDir = args.content;
@@ -302,6 +373,15 @@ int RunGame(const Arguments& args) {
     }
 
     Sim::Simulation sim(options);
+    // The recorder takes the store once the save is prepared, before the start scene loads.
+    Sim::Replay::Recorder* recorder = nullptr;
+    if (!args.record.empty()) {
+        Sim::Replay::ReplayHeader header = RecordHeader(args, options);
+        sim.BeforeStartScene([&sim, &recorder, &args, header] {
+            recorder = &sim.Engine().System<Sim::Replay::Recorder>();
+            recorder->Begin(args.record, header);
+        });
+    }
     try {
         sim.Start();
     } catch (const Platform::ContentError& e) {
@@ -313,6 +393,9 @@ int RunGame(const Arguments& args) {
     } catch (const Platform::StoreError& e) {
         Report(std::string("--data: ") + e.what());
         return ExitBadInput;
+    }
+    if (recorder != nullptr) {
+        recorder->Started();
     }
     if (sim.DataIsTemporary() && args.keepData) {
         Report("data folder " + sim.DataDir().string());
@@ -333,6 +416,9 @@ int RunGame(const Arguments& args) {
     }
     if (!args.dump.empty()) {
         Sim::DumpWriter::Write(sim.Dump(), args.dump);
+    }
+    if (recorder != nullptr) {
+        recorder->Finish();
     }
     int status = ExitOk;
     if (playThrough) {
@@ -362,7 +448,10 @@ int main(int argc, char** argv) {
         if (const std::optional<int> status = Parse(argc, argv, args)) {
             return *status;
         }
-        return args.check ? Check(args) : RunGame(args);
+        if (args.check) {
+            return Check(args);
+        }
+        return args.replay.empty() ? RunGame(args) : Replay(args);
     } catch (const std::exception& e) {
         Report(std::string("unexpected error: ") + e.what());
         return ExitUnexpected;

@@ -210,7 +210,20 @@ ReplayFrame ReadFrame(const LineReader& in, const Json& line, int previous) {
             if (!hash.is_string() || !StateChecksum::ReadHex(hash.get_ref<const std::string&>(), value)) {
                 in.Fail("sections." + name + " must be 16 hex digits, got " + hash.dump());
             }
-            sum.sections.push_back(SectionHash{name, value});
+            sum.sections.push_back(SectionHash{name, value, {}});
+        }
+        if (const auto entries = line.find("entries"); entries != line.end()) {
+            in.Check(*entries, "entries", "object");
+            for (const auto& [name, text] : entries->items()) {
+                SectionHash* section = nullptr;
+                for (SectionHash& s : sum.sections) {
+                    section = s.name == name ? &s : section;
+                }
+                if (section == nullptr || !text.is_string() ||
+                    !StateChecksum::ReadEntries(text.get_ref<const std::string&>(), section->entries)) {
+                    in.Fail("entries." + name + " must be 8 hex digits per entry of a listed section");
+                }
+            }
         }
         frame.checksum = std::move(sum);
     }
@@ -278,6 +291,15 @@ Json ToJson(const ReplayFrame& frame) {
             sections[section.name] = StateChecksum::Hex(section.hash);
         }
         json["sections"] = std::move(sections);
+        Json entries = Json::object();
+        for (const SectionHash& section : frame.checksum->sections) {
+            if (!section.entries.empty()) {
+                entries[section.name] = StateChecksum::EntriesText(section.entries);
+            }
+        }
+        if (!entries.empty()) {
+            json["entries"] = std::move(entries);
+        }
     }
     return json;
 }

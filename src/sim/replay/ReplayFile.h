@@ -6,7 +6,8 @@
 //            "recordedBy", "options"}
 //   then     one line per frame that has input or a checksum, frames rising:
 //            {"frame": N, "dt" (only when not the header's frameTime), "events": [...],
-//             "checksum": "16 hex digits", "sections": {"model": "16 hex digits", ...}}
+//             "checksum": "16 hex digits", "sections": {"model": "16 hex digits", ...},
+//             "entries": {"store": 8 hex digits per entry of the section, ...}}
 //            frame 0 is the state right after the start scene is live; frame N the state after
 //            the N-th frame.
 //   last     {"end": N}: the frame count of the session.

@@ -10,7 +10,9 @@
 #include "sim/Simulation.h"
 #include "sim/replay/ContentHash.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 
 namespace Sim::Replay {
 
@@ -45,6 +47,41 @@ void ReplayPlayer::PreUpdate() {
 
 namespace {
 
+// "the first entry that differs is 'HotelLvl1' (entry 3 of 40)": where the recorded and the
+// replayed entry hashes of a section part, named by the replayed key (or the id of a listed
+// object); empty when the recording has no entry hashes for it.
+std::string FirstEntryThatDiffers(const SectionHash& recorded, const SectionHash& replayed,
+                                  const Json* value) {
+    if (recorded.entries.empty() && replayed.entries.empty()) {
+        return {};
+    }
+    const std::size_t common = std::min(recorded.entries.size(), replayed.entries.size());
+    std::size_t at = 0;
+    while (at < common && recorded.entries[at] == replayed.entries[at]) {
+        ++at;
+    }
+    const std::string counts = " of " + std::to_string(replayed.entries.size()) + " replayed, " +
+                               std::to_string(recorded.entries.size()) + " recorded";
+    if (at == common) {
+        return "; the entries agree as far as both go (" + std::to_string(common) + counts + ")";
+    }
+    std::string name;
+    if (value != nullptr && at < value->size()) {
+        if (value->is_object()) {
+            auto it = value->begin();
+            std::advance(it, static_cast<std::ptrdiff_t>(at));
+            name = "'" + it.key() + "'";
+        } else {
+            const Json& element = (*value)[at];
+            if (element.is_object() && element.contains("id") && element["id"].is_string()) {
+                name = "'" + element["id"].get<std::string>() + "'";
+            }
+        }
+    }
+    return "; the first entry that differs is " + (name.empty() ? std::string("entry ") : name + ", entry ") +
+           std::to_string(at) + counts;
+}
+
 // "frame 120: the checksum differs at section 'model' (recorded 0123..., replayed 4567...)".
 void Compare(const Checksum& recorded, const Checksum& replayed, const Json& state, int frame,
              ReplayOutcome& outcome) {
@@ -61,9 +98,12 @@ void Compare(const Checksum& recorded, const Checksum& replayed, const Json& sta
         if (now != nullptr && now->hash == section.hash) {
             continue;
         }
-        const std::string line = "section '" + section.name + "': recorded " +
-                                 StateChecksum::Hex(section.hash) + ", replayed " +
-                                 (now ? StateChecksum::Hex(now->hash) : std::string("(missing)"));
+        std::string line = "section '" + section.name + "': recorded " + StateChecksum::Hex(section.hash) +
+                           ", replayed " + (now ? StateChecksum::Hex(now->hash) : std::string("(missing)"));
+        if (first.empty() && now != nullptr) {
+            const auto found = state.find(section.name);
+            line += FirstEntryThatDiffers(section, *now, found != state.end() ? &*found : nullptr);
+        }
         if (first.empty()) {
             first = section.name;
             outcome.failedSection = section.name;

@@ -8,6 +8,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace Sim::Replay {
 
@@ -84,6 +85,30 @@ std::uint64_t StateChecksum::Hash(const Json& value) {
     return hash.Value();
 }
 
+std::uint64_t StateChecksum::SectionHashOf(const Json& value, std::vector<std::uint32_t>* entries) {
+    if (!value.is_object() && !value.is_array()) {
+        return Hash(value);
+    }
+    Fnv1a hash;
+    hash.Byte(value.is_object() ? Object : Array);
+    hash.Word(value.size());
+    if (entries != nullptr) {
+        entries->reserve(value.size());
+    }
+    for (const auto& [key, element] : value.items()) {
+        Fnv1a entry;
+        if (value.is_object()) {
+            entry.Text(key);
+        }
+        Feed(entry, element);
+        hash.Word(entry.Value());
+        if (entries != nullptr) {
+            entries->push_back(static_cast<std::uint32_t>(entry.Value()));
+        }
+    }
+    return hash.Value();
+}
+
 Checksum StateChecksum::OfDump(const Json& dump) {
     Checksum sum;
     Fnv1a total;
@@ -95,8 +120,10 @@ Checksum StateChecksum::OfDump(const Json& dump) {
         if (IsHeaderKey(key)) {
             continue;
         }
-        const std::uint64_t hash = Hash(value);
-        sum.sections.push_back(SectionHash{key, hash});
+        SectionHash section{key, 0, {}};
+        section.hash = SectionHashOf(value, &section.entries);
+        const std::uint64_t hash = section.hash;
+        sum.sections.push_back(std::move(section));
         total.Text(key);
         total.Word(hash);
     }
@@ -131,6 +158,35 @@ bool StateChecksum::ReadHex(std::string_view text, std::uint64_t& value) {
     }
     const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
     return error == std::errc() && last == text.data() + text.size();
+}
+
+std::string StateChecksum::EntriesText(const std::vector<std::uint32_t>& entries) {
+    std::string text(entries.size() * 8, '0');
+    static constexpr char Digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (int d = 0; d < 8; ++d) {
+            text[i * 8 + static_cast<std::size_t>(d)] = Digits[(entries[i] >> (28 - 4 * d)) & 0xfu];
+        }
+    }
+    return text;
+}
+
+bool StateChecksum::ReadEntries(std::string_view text, std::vector<std::uint32_t>& entries) {
+    if (text.size() % 8 != 0) {
+        return false;
+    }
+    entries.clear();
+    entries.reserve(text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+        std::uint32_t value = 0;
+        const char* first = text.data() + i;
+        const auto [last, error] = std::from_chars(first, first + 8, value, 16);
+        if (error != std::errc() || last != first + 8) {
+            return false;
+        }
+        entries.push_back(value);
+    }
+    return true;
 }
 
 } // namespace Sim::Replay

@@ -46,6 +46,9 @@ private:
 struct SectionHash {
     std::string name;
     std::uint64_t hash = 0;
+    // For a section that is an object or a list: each entry's hash (of its key and value), cut to
+    // 32 bits, so a difference can be traced to the first entry that differs.
+    std::vector<std::uint32_t> entries;
     bool operator==(const SectionHash&) const = default;
 };
 
@@ -69,6 +72,10 @@ public:
     static std::uint64_t Hash(const Json& value);
     static void Feed(Fnv1a& hash, const Json& value);
 
+    // A section's hash: a plain value's Hash; an object's or a list's the hash of its type, size
+    // and its entries' hashes (an object's entry hashes its key too), which go to `entries`.
+    static std::uint64_t SectionHashOf(const Json& value, std::vector<std::uint32_t>* entries);
+
     // The sections of a dump, hashed one by one, and the total over their names and hashes.
     static Checksum OfDump(const Json& dump);
     // The dump of this moment with the "random" and "clock" sections added.
@@ -79,6 +86,9 @@ public:
     static std::string Hex(std::uint64_t value);
     // Reads 16 hex digits; false when the text is not that.
     static bool ReadHex(std::string_view text, std::uint64_t& value);
+    // Entry hashes as 8 hex digits each, one after the other, and back (false for a bad text).
+    static std::string EntriesText(const std::vector<std::uint32_t>& entries);
+    static bool ReadEntries(std::string_view text, std::vector<std::uint32_t>& entries);
 };
 
 } // namespace Sim::Replay

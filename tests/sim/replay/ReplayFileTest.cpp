@@ -45,7 +45,9 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactlyFloatsAndFrameTimesIncluded) {
     screen.kind = ReplayEvent::Kind::Screen;
     screen.screen = {720, 1280};
     frame.events = {down, drag, up, click, pause, screen};
-    frame.checksum = Sim::Replay::Checksum{0x1234ull, {{"model", 0x1ull}, {"store", 0xffffffffffffffffull}}};
+    frame.checksum = Sim::Replay::Checksum{
+        0x1234ull,
+        {{"model", 0x1ull, {}}, {"store", 0xffffffffffffffffull, {0x0u, 0xdeadbeefu, 0xffffffffu}}}};
     {
         Sim::Replay::ReplayWriter writer(dir / "r.jsonl", header);
         writer.Write(frame);

@@ -129,6 +129,10 @@ TEST(ReplayProgram, TheRecordedStoreIsWhereTheReplayStartsAndADifferenceIsNamed)
     EXPECT_NE(changed.ErrLines()[0].find("the first section that differs is section 'model': recorded "),
               std::string::npos)
         << changed.err;
+    EXPECT_NE(changed.ErrLines()[0].find(
+                  "; the first entry that differs is 'Cash', entry 0 of 3 replayed, 3 recorded"),
+              std::string::npos)
+        << changed.err;
 }
 
 TEST(ReplayProgram, AReplayOfOtherContentOrADamagedFileIsRefused) {

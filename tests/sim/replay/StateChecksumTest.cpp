@@ -65,6 +65,28 @@ TEST(StateChecksum, FloatsCountAsTheDumpRoundsThem) {
               StateChecksum::Hash(Json::parse(R"(["a", "bc"])")));
 }
 
+// Each entry of a listed section has its hash, so a difference can be traced to its key.
+TEST(StateChecksum, AnEntryChangedChangesThatEntrysHashOnly) {
+    const Sim::Replay::Checksum before = StateChecksum::OfDump(Dump());
+    Json dump = Dump();
+    dump["model"]["Hotel"] = 2;
+    const Sim::Replay::Checksum after = StateChecksum::OfDump(dump);
+    const auto& was = before.Find("model")->entries;
+    const auto& now = after.Find("model")->entries;
+    ASSERT_EQ(was.size(), 3u);
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_EQ(now[0], was[0]);
+    EXPECT_NE(now[1], was[1]);
+    EXPECT_EQ(now[2], was[2]);
+    EXPECT_TRUE(before.Find("gameState")->entries.empty()) << "a plain value has no entries";
+
+    std::vector<std::uint32_t> read;
+    EXPECT_TRUE(StateChecksum::ReadEntries(StateChecksum::EntriesText(was), read));
+    EXPECT_EQ(read, was);
+    EXPECT_FALSE(StateChecksum::ReadEntries("0123456", read));
+    EXPECT_FALSE(StateChecksum::ReadEntries("0123456z", read));
+}
+
 TEST(StateChecksum, HexReadsBackWhatItWrites) {
     std::uint64_t value = 0;
     EXPECT_EQ(StateChecksum::Hex(0x00ab00000000cd01ull), "00ab00000000cd01");

@@ -130,16 +130,16 @@ void Session::Boot() {
         Report({std::string("cannot open the saved game: ") + e.what()}, false);
         return;
     }
+    // In the window a shown ad covers the game and the consent form waits for the player.
+    if (Platform::Engine* engine = Platform::Engine::TryCurrent()) {
+        engine->System<Platform::Ads::AdService>().Settings().overlayTakesInput = true;
+        engine->System<Platform::Consent::ConsentService>().Settings().autoAnswer = false;
+    }
     try {
         _recorder = StartRecording(_options);
     } catch (const std::exception& e) {
         Report({std::string("cannot record the session: ") + e.what()}, false);
         return;
-    }
-    // In the window a shown ad covers the game and the consent form waits for the player.
-    if (Platform::Engine* engine = Platform::Engine::TryCurrent()) {
-        engine->System<Platform::Ads::AdService>().Settings().overlayTakesInput = true;
-        engine->System<Platform::Consent::ConsentService>().Settings().autoAnswer = false;
     }
     Platform::SceneManager::AddLoadFailed(this, [this](const Platform::SceneOperation& operation) {
         std::vector<std::string> lines = operation.Problems();
@@ -313,6 +313,7 @@ void Session::NotifyAds(bool foreground) {
         engine->System<Platform::Ads::AdService>().NotifyAppState(
             foreground ? Platform::Ads::AppState::Foreground : Platform::Ads::AppState::Background);
     }
+    NoteHostAction(_recorder, foreground ? HostAction::Foreground : HostAction::Background);
 }
 
 // Placeholders for what the simulated services show: banner strips, a full-screen card that
@@ -353,6 +354,7 @@ void Session::DrawAds() {
         ImGui::Text("It closes by itself.");
         if (ImGui::Button("Close")) {
             ads.CloseShown();
+            NoteHostAction(_recorder, HostAction::CloseAd);
         }
         ImGui::End();
     }
@@ -366,10 +368,12 @@ void Session::DrawAds() {
         ImGui::Text("May we use your data to show you personalised ads?");
         if (ImGui::Button("Consent")) {
             consent.Answer(true);
+            NoteHostAction(_recorder, HostAction::Consent);
         }
         ImGui::SameLine();
         if (ImGui::Button("Do not consent")) {
             consent.Answer(false);
+            NoteHostAction(_recorder, HostAction::NoConsent);
         }
         ImGui::End();
     }

@@ -22,4 +22,28 @@ Sim::Replay::Recorder* StartRecording(const HostOptions& options) {
     return &recorder;
 }
 
+void NoteHostAction(Sim::Replay::Recorder* recorder, HostAction action) {
+    if (recorder == nullptr) {
+        return;
+    }
+    using Kind = Sim::Replay::ReplayEvent::Kind;
+    Sim::Replay::ReplayEvent event;
+    switch (action) {
+    case HostAction::CloseAd:
+        event.kind = Kind::CloseAd;
+        break;
+    case HostAction::Consent:
+    case HostAction::NoConsent:
+        event.kind = Kind::Consent;
+        event.consent = action == HostAction::Consent;
+        break;
+    case HostAction::Foreground:
+    case HostAction::Background:
+        event.kind = Kind::AppState;
+        event.foreground = action == HostAction::Foreground;
+        break;
+    }
+    recorder->OnHostAction(event);
+}
+
 } // namespace Hotel

@@ -14,4 +14,10 @@ namespace Hotel {
 // when the file cannot be written or the content cannot be read.
 Sim::Replay::Recorder* StartRecording(const HostOptions& options);
 
+// What the window does to the game between frames: the shown ad's Close button, the consent
+// form's answers, the app going to the background and back (focus). Recorded for the next frame;
+// nothing without a recorder.
+enum class HostAction { CloseAd, Consent, NoConsent, Foreground, Background };
+void NoteHostAction(Sim::Replay::Recorder* recorder, HostAction action);
+
 } // namespace Hotel

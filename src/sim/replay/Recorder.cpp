@@ -1,5 +1,7 @@
 #include "sim/replay/Recorder.h"
 
+#include "platform/ads/AdService.h"
+#include "platform/consent/ConsentService.h"
 #include "platform/log/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Time.h"
@@ -32,6 +34,9 @@ void Recorder::Begin(const std::filesystem::path& file, ReplayHeader header) {
         header.store = Platform::KeyValueStore::Current().Entries();
     }
     header.screen = {Platform::Screen::Width(), Platform::Screen::Height()};
+    Platform::Engine& engine = Platform::Engine::Current();
+    header.adOverlayTakesInput = engine.System<Platform::Ads::AdService>().Settings().overlayTakesInput;
+    header.consentAutoAnswer = engine.System<Platform::Consent::ConsentService>().Settings().autoAnswer;
     _writer = std::make_unique<ReplayWriter>(file, header);
     _header = std::move(header);
     _timeScale = Platform::Time::TimeScale();
@@ -123,6 +128,14 @@ void Recorder::OnPointerEvent(const Platform::RawPointerEvent& event) {
     recorded.kind = ReplayEvent::Kind::Pointer;
     recorded.pointer = event;
     _current.events.push_back(recorded);
+}
+
+void Recorder::OnHostAction(const ReplayEvent& event) {
+    if (!Recording()) {
+        return;
+    }
+    OpenFrame();
+    _current.events.push_back(event);
 }
 
 void Recorder::OnClickByPath(std::string_view path) {

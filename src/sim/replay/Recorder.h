@@ -42,6 +42,9 @@ public:
 
     void OnPointerEvent(const Platform::RawPointerEvent& event) override;
     void OnClickByPath(std::string_view path) override;
+    // What the host did to the game between frames (a dialog of its own answered); recorded for
+    // the next frame.
+    void OnHostAction(const ReplayEvent& event);
 
 private:
     void Checkpoint(ReplayFrame& frame) const;

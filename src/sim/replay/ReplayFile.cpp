@@ -133,6 +133,11 @@ ReplayHeader ReadHeader(const LineReader& in, const Json& line) {
             in.Fail("the store key '" + key + "' must be a 32-bit integer or a string, got " + value.dump());
         }
     }
+    if (const auto services = line.find("services"); services != line.end()) {
+        in.Check(*services, "services", "object");
+        header.adOverlayTakesInput = services->value("adOverlayTakesInput", false);
+        header.consentAutoAnswer = services->value("consentAutoAnswer", true);
+    }
     if (const auto by = line.find("recordedBy"); by != line.end() && by->is_string()) {
         header.recordedBy = by->get<std::string>();
     }
@@ -176,8 +181,24 @@ ReplayEvent ReadEvent(const LineReader& in, const Json& value, std::size_t index
     } else if (const auto screen = value.find("screen"); screen != value.end()) {
         event.kind = ReplayEvent::Kind::Screen;
         event.screen = in.Size(*screen, where + ".screen");
+    } else if (value.contains("closeAd")) {
+        event.kind = ReplayEvent::Kind::CloseAd;
+    } else if (const auto consent = value.find("consent"); consent != value.end()) {
+        event.kind = ReplayEvent::Kind::Consent;
+        if (!consent->is_boolean()) {
+            in.Fail(where + ".consent must be true or false, got " + consent->dump());
+        }
+        event.consent = consent->get<bool>();
+    } else if (const auto state = value.find("appState"); state != value.end()) {
+        event.kind = ReplayEvent::Kind::AppState;
+        if (*state != "foreground" && *state != "background") {
+            in.Fail(where + ".appState must be \"foreground\" or \"background\", got " + state->dump());
+        }
+        event.foreground = *state == "foreground";
     } else {
-        in.Fail(where + " is no known event (pointer, click, timeScale, screen): " + value.dump());
+        in.Fail(where +
+                " is no known event (pointer, click, timeScale, screen, closeAd, consent, appState): " +
+                value.dump());
     }
     return event;
 }
@@ -249,6 +270,8 @@ Json ToJson(const ReplayHeader& header) {
                 {"checkEvery", header.checkEvery},
                 {"screen", Json::array({header.screen.x, header.screen.y})},
                 {"store", std::move(store)},
+                {"services", Json{{"adOverlayTakesInput", header.adOverlayTakesInput},
+                                  {"consentAutoAnswer", header.consentAutoAnswer}}},
                 {"recordedBy", header.recordedBy},
                 {"options", header.options}};
 }
@@ -268,6 +291,12 @@ Json ToJson(const ReplayEvent& event) {
         return Json{{"timeScale", event.timeScale}};
     case ReplayEvent::Kind::Screen:
         return Json{{"screen", Json::array({event.screen.x, event.screen.y})}};
+    case ReplayEvent::Kind::CloseAd:
+        return Json{{"closeAd", true}};
+    case ReplayEvent::Kind::Consent:
+        return Json{{"consent", event.consent}};
+    case ReplayEvent::Kind::AppState:
+        return Json{{"appState", event.foreground ? "foreground" : "background"}};
     }
     return Json::object();
 }

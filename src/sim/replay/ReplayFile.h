@@ -14,7 +14,11 @@
 // An event is {"pointer": "down"|"move"|"drag"|"up"|"upInPlace", "id", "value": [x, y]}
 // (a position, a drag's delta; none for upInPlace), {"click": "HUD/..."} (a button clicked by
 // path), {"timeScale": s} (the host changed the time scale between frames: a pause) or
-// {"screen": [w, h]} (the window's size changed between frames).
+// {"screen": [w, h]} (the window's size changed between frames), {"closeAd": true} (the window's
+// Close button on a shown ad), {"consent": true|false} (the window's consent form answered) or
+// {"appState": "foreground"|"background"} (the window gained or lost the focus).
+// The header's "services" says how the simulated services were set: {"adOverlayTakesInput",
+// "consentAutoAnswer"}.
 
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/EventSystem.h"
@@ -35,15 +39,17 @@
 namespace Sim::Replay {
 
 struct ReplayEvent {
-    enum class Kind { Pointer, Click, TimeScale, Screen };
+    enum class Kind { Pointer, Click, TimeScale, Screen, CloseAd, Consent, AppState };
     Kind kind = Kind::Pointer;
     Platform::RawPointerEvent pointer{Platform::PointerEventKind::Down, 0, glm::vec2(0.0f)};
     std::string path;
     float timeScale = 1.0f;
     glm::ivec2 screen{0};
+    bool consent = false;
+    bool foreground = true;
 
-    // Applied by the host between frames, before the frame's step.
-    bool BeforeStep() const { return kind == Kind::TimeScale || kind == Kind::Screen; }
+    // Done by the host between frames, before the frame's step.
+    bool BeforeStep() const { return kind != Kind::Pointer && kind != Kind::Click; }
 };
 
 struct ReplayFrame {
@@ -63,6 +69,10 @@ struct ReplayHeader {
     int checkEvery = 60;
     glm::ivec2 screen{540, 960};
     std::vector<Platform::KeyValueStore::Entry> store;
+    // The simulated services as the session set them (the window waits for the consent form and
+    // lets a shown ad take the input).
+    bool adOverlayTakesInput = false;
+    bool consentAutoAnswer = true;
     std::string recordedBy;
     // What the session was started with, for the reader (not replayed).
     Json options = Json::object();

@@ -1,5 +1,7 @@
 #include "sim/replay/ReplayPlayer.h"
 
+#include "platform/ads/AdService.h"
+#include "platform/consent/ConsentService.h"
 #include "platform/resources/ContentError.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
@@ -26,6 +28,13 @@ void ReplayPlayer::Load(const ReplayFrame* frame) {
             Platform::Time::SetTimeScale(event.timeScale);
         } else if (event.kind == ReplayEvent::Kind::Screen) {
             Platform::Screen::SetResolution(event.screen.x, event.screen.y);
+        } else if (event.kind == ReplayEvent::Kind::CloseAd) {
+            Platform::Engine::Current().System<Platform::Ads::AdService>().CloseShown();
+        } else if (event.kind == ReplayEvent::Kind::Consent) {
+            Platform::Engine::Current().System<Platform::Consent::ConsentService>().Answer(event.consent);
+        } else if (event.kind == ReplayEvent::Kind::AppState) {
+            Platform::Engine::Current().System<Platform::Ads::AdService>().NotifyAppState(
+                event.foreground ? Platform::Ads::AppState::Foreground : Platform::Ads::AppState::Background);
         }
     }
 }
@@ -160,6 +169,9 @@ void RestoreStore(const ReplayHeader& header) {
     }
     store.Flush();
     Platform::Screen::SetResolution(header.screen.x, header.screen.y);
+    Platform::Engine& engine = Platform::Engine::Current();
+    engine.System<Platform::Ads::AdService>().Settings().overlayTakesInput = header.adOverlayTakesInput;
+    engine.System<Platform::Consent::ConsentService>().Settings().autoAnswer = header.consentAutoAnswer;
 }
 
 } // namespace

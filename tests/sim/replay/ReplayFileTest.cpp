@@ -26,6 +26,8 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactlyFloatsAndFrameTimesIncluded) {
     header.frameTime = 1.0 / 60.0;
     header.screen = {600, 1000};
     header.store = {{"HotelLvl1", 3}, {"model", std::string("{\"Cash\":5}")}};
+    header.adOverlayTakesInput = true;
+    header.consentAutoAnswer = false;
     ReplayFrame frame;
     frame.frame = 3;
     frame.dt = 0.0171234567891; // a window's frame
@@ -44,7 +46,15 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactlyFloatsAndFrameTimesIncluded) {
     ReplayEvent screen;
     screen.kind = ReplayEvent::Kind::Screen;
     screen.screen = {720, 1280};
-    frame.events = {down, drag, up, click, pause, screen};
+    ReplayEvent closeAd;
+    closeAd.kind = ReplayEvent::Kind::CloseAd;
+    ReplayEvent noConsent;
+    noConsent.kind = ReplayEvent::Kind::Consent;
+    noConsent.consent = false;
+    ReplayEvent background;
+    background.kind = ReplayEvent::Kind::AppState;
+    background.foreground = false;
+    frame.events = {down, drag, up, click, pause, screen, closeAd, noConsent, background};
     frame.checksum = Sim::Replay::Checksum{
         0x1234ull,
         {{"model", 0x1ull, {}}, {"store", 0xffffffffffffffffull, {0x0u, 0xdeadbeefu, 0xffffffffu}}}};
@@ -60,6 +70,8 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactlyFloatsAndFrameTimesIncluded) {
     EXPECT_EQ(read.header.frameTime, header.frameTime);
     EXPECT_EQ(read.header.screen, header.screen);
     EXPECT_EQ(read.header.store, header.store);
+    EXPECT_TRUE(read.header.adOverlayTakesInput);
+    EXPECT_FALSE(read.header.consentAutoAnswer);
     ASSERT_EQ(read.frames.size(), 1u);
     const ReplayFrame& back = read.frames[0];
     EXPECT_EQ(back.frame, 3);
@@ -75,6 +87,12 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactlyFloatsAndFrameTimesIncluded) {
     EXPECT_EQ(back.events[4].timeScale, 0.0f);
     EXPECT_TRUE(back.events[4].BeforeStep());
     EXPECT_EQ(back.events[5].screen, screen.screen);
+    EXPECT_EQ(back.events[6].kind, ReplayEvent::Kind::CloseAd);
+    EXPECT_EQ(back.events[7].kind, ReplayEvent::Kind::Consent);
+    EXPECT_FALSE(back.events[7].consent);
+    EXPECT_TRUE(back.events[7].BeforeStep());
+    EXPECT_EQ(back.events[8].kind, ReplayEvent::Kind::AppState);
+    EXPECT_FALSE(back.events[8].foreground);
     EXPECT_EQ(back.checksum, frame.checksum);
     EXPECT_EQ(read.end, 10);
 }
@@ -125,8 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                "3: frame 5 does not come after frame 5"},
         Damage{"BadChecksum", H + "{\"frame\":60,\"checksum\":\"xyz\",\"sections\":{}}\n",
                "2: the field 'checksum' must be 16 hex digits, got \"xyz\""},
-        Damage{"UnknownEvent", H + "{\"frame\":1,\"events\":[{\"jump\":1}]}\n",
-               "2: events[0] is no known event (pointer, click, timeScale, screen): {\"jump\":1}"},
+        Damage{
+            "UnknownEvent", H + "{\"frame\":1,\"events\":[{\"jump\":1}]}\n",
+            "2: events[0] is no known event (pointer, click, timeScale, screen, closeAd, consent, appState): "
+            "{\"jump\":1}"},
         Damage{"UnknownPhase", H + "{\"frame\":1,\"events\":[{\"pointer\":\"hover\",\"id\":0}]}\n",
                "2: events[0].pointer: unknown phase \"hover\""},
         Damage{"PointerWithoutPosition", H + "{\"frame\":1,\"events\":[{\"pointer\":\"down\",\"id\":0}]}\n",

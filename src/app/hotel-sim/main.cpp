@@ -150,6 +150,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         ->excludes(app.get_option("--set"))
         ->excludes(app.get_option("--hotel"))
         ->excludes(app.get_option("--cash"))
+        ->excludes(app.get_option("--seed"))
+        ->excludes(app.get_option("--dt"))
         ->excludes(frames)
         ->excludes(seconds);
     app.add_flag("--check", args.check, "validate the content only");

@@ -115,6 +115,10 @@ TEST(ReplayProgram, TheRecordedStoreIsWhereTheReplayStartsAndADifferenceIsNamed)
 
     const SimTest::ProgramResult replayed = Sim(dir, {"--replay", (dir / "r.jsonl").string()});
     EXPECT_EQ(replayed.status, 0) << replayed.err;
+    // A data folder that holds a later save gets the recorded store in its place.
+    const SimTest::ProgramResult onData =
+        Sim(dir, {"--replay", (dir / "r.jsonl").string(), "--data", (dir / "data").string()});
+    EXPECT_EQ(onData.status, 0) << onData.err;
 
     Json model = Json::parse(lines.front()["store"]["model"].get<std::string>());
     model["Cash"] = model["Cash"].get<int>() + 1;
@@ -158,8 +162,12 @@ TEST(ReplayProgram, AReplayOfOtherContentOrADamagedFileIsRefused) {
               std::string::npos)
         << cut.err;
 
-    const SimTest::ProgramResult both = Sim(dir, {"--replay", (dir / "r.jsonl").string(), "--autoplay"});
-    EXPECT_EQ(both.status, 2) << "a replay plays the file only";
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"--autoplay"}, {"--seed", "4"}, {"--seconds", "2"}, {"--cash", "5"}}) {
+        std::vector<std::string> args{"--replay", (dir / "r.jsonl").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(Sim(dir, args).status, 2) << "a replay plays the file as it is, not with " << extra[0];
+    }
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 #include "sim/replay/StateChecksum.h"
 
+#include "core/injection/Context.h"
+#include "core/timer/Timer.h"
+#include "game/GameStartBehaviour.h"
+#include "platform/engine/Engine.h"
 #include "platform/random/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "sim/DumpWriter.h"
 
@@ -8,6 +14,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 namespace Sim::Replay {
@@ -15,6 +22,32 @@ namespace Sim::Replay {
 namespace {
 
 enum Tag : unsigned char { Null = 0, False, True, Integer, Float, String, Array, Object, Other };
+
+// The game's tick source, whose clock every timer of the game reads; null before start-up
+// published it.
+const Core::Timer* GameTimer() {
+    const Platform::Engine* engine = Platform::Engine::TryCurrent();
+    if (engine == nullptr) {
+        return nullptr;
+    }
+    for (const auto& scene : engine->Scenes()) {
+        if (!scene->IsLoaded()) {
+            continue;
+        }
+        for (Platform::GameObject* root : scene->RootObjects()) {
+            const auto* start = root->GetComponentInChildren<Game::GameStartBehaviour>();
+            if (start == nullptr || start->Context() == nullptr) {
+                continue;
+            }
+            try {
+                return &start->Context()->Get<Core::Timer>();
+            } catch (const std::exception&) {
+                return nullptr;
+            }
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -139,6 +172,12 @@ Json StateChecksum::State(const GameProbe* probe) {
                           {"ticks", Platform::Time::SystemTickCount()},
                           {"sinceStart", DumpWriter::Round(Platform::Time::SinceStart())},
                           {"timeScale", DumpWriter::Round(Platform::Time::TimeScale())}};
+    if (const Core::Timer* timer = GameTimer()) {
+        state["clock"]["timer"] = Json{{"time", DumpWriter::Round(timer->Time())},
+                                       {"unscaledTime", DumpWriter::Round(timer->UnscaladeTime())},
+                                       {"deltaTime", DumpWriter::Round(timer->DeltaTime())},
+                                       {"timeScale", DumpWriter::Round(timer->TimeScale())}};
+    }
     return state;
 }
 

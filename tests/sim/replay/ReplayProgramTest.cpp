@@ -84,6 +84,23 @@ TEST(ReplayProgram, AScriptedRunRecordsAndReplaysWithEveryChecksumEqualAndTheSam
         << told.err;
 }
 
+// Another frame time is the header's, and the replay steps it.
+TEST(ReplayProgram, ARunAtAnotherFrameTimeReplaysAtIt) {
+    const SimTest::TempDir dir;
+    SimTest::WriteText(dir / "walk.json", Walk);
+    ASSERT_EQ(Sim(dir, {"--seconds", "4", "--dt", "0.025", "--input", (dir / "walk.json").string(),
+                        "--record", (dir / "r.jsonl").string()})
+                  .status,
+              0);
+    const std::vector<Json> lines = ReadLines(dir / "r.jsonl");
+    EXPECT_EQ(lines.front()["frameTime"], 0.025);
+    EXPECT_EQ(lines.back(), Json::parse(R"({"end": 160})"));
+    const SimTest::ProgramResult replayed = SimTest::RunProgram(
+        HOTEL_SIM_PROGRAM, {"--content", Content, "--replay", (dir / "r.jsonl").string()}, dir.Path());
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_NE(replayed.err.find(": 160 frames, 3 checksums equal"), std::string::npos) << replayed.err;
+}
+
 // The bot's presses and clicks are in the file; the replay plays them, not the bot.
 TEST(ReplayProgram, AnAutoplayRunReplaysFromItsEventsAlone) {
     const SimTest::TempDir dir;

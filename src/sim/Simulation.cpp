@@ -208,6 +208,9 @@ void Simulation::Start() {
                                 " did not load");
         }
     });
+    if (_beforeStartScene) {
+        _beforeStartScene();
+    }
     // The start scene is live before the first frame, as an engine boots, so that the input of
     // the first frame already finds it. Throws ContentError when it has problems.
     Platform::SceneManager::LoadScene(0, Platform::LoadSceneMode::Single);
@@ -280,6 +283,25 @@ bool Simulation::Step() {
     return !_failed;
 }
 
+bool Simulation::StepFor(double seconds) {
+    if (!_started) {
+        throw std::logic_error("the simulation has not started");
+    }
+    if (_failed) {
+        return false;
+    }
+    _engine->Step(seconds);
+    ++_frame;
+    _steppedFor += seconds - _options.frameTime;
+    if (Platform::ContentProblems::Any()) {
+        _failed = true;
+        _problems.insert(_problems.end(), Platform::ContentProblems::All().begin(),
+                         Platform::ContentProblems::All().end());
+    }
+    WriteDueDumps();
+    return !_failed;
+}
+
 bool Simulation::Run(std::ostream* progress) {
     try {
         while (_frame < _options.frames) {
@@ -326,7 +348,7 @@ void Simulation::EndRun() {
 }
 
 double Simulation::Time() const {
-    return static_cast<double>(_frame) * _options.frameTime;
+    return static_cast<double>(_frame) * _options.frameTime + _steppedFor;
 }
 
 void Simulation::Quit() {

@@ -97,6 +97,12 @@ public:
     // One frame; false once the content failed (Problems() says why): a scene failed to load, or
     // a content error surfaced inside a component's callback.
     bool Step();
+    // A frame of the given length instead of the options' frame time (a replay of a session's
+    // recorded frame times); the same checks as Step.
+    bool StepFor(double seconds);
+    // Called once in Start, after the save is prepared and before the start scene loads: a
+    // recorder takes the store's snapshot there, a replay restores one.
+    void BeforeStartScene(std::function<void()> hook) { _beforeStartScene = std::move(hook); }
     // Ends Run early, after the first frame at which `stop` answers true (an autoplay bot that
     // has finished).
     void StopWhen(std::function<bool()> stop) { _stopWhen = std::move(stop); }
@@ -162,6 +168,8 @@ private:
     std::size_t _nextDump = 0;
     std::vector<std::filesystem::path> _written;
     std::function<bool()> _stopWhen;
+    std::function<void()> _beforeStartScene;
+    double _steppedFor = 0.0; // seconds of StepFor frames beyond the frame time
     int _frame = 0;
     bool _started = false;
     bool _failed = false;

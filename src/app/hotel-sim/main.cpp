@@ -19,6 +19,9 @@
 #include "sim/ProgressBar.h"
 #include "sim/Simulation.h"
 #include "sim/autoplay/Autoplay.h"
+#include "sim/replay/ContentHash.h"
+#include "sim/replay/Recorder.h"
+#include "sim/replay/ReplayPlayer.h"
 #include "sim/report/ReportWriter.h"
 #include "sim/report/RunRecorder.h"
 
@@ -39,6 +42,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -69,6 +73,8 @@ struct Arguments {
     bool autoplay = false;
     bool autoplayLog = false;
     double limit = 3.0 * 3600.0;
+    std::string record;
+    std::string replay;
 };
 
 void Report(const std::string& message) {
@@ -137,6 +143,25 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         ->needs(autoplay);
     app.add_option("--report", args.report,
                    "record the run and write its balance report, one HTML page, to this file at its end");
+    CLI::Option* record = app.add_option(
+        "--record", args.record,
+        "record the run (its input, frame times and a state checksum every 60 frames) into a replay file");
+    CLI::Option* replay =
+        app.add_option(
+               "--replay", args.replay,
+               "play a replay file back on its recorded frame times; exit 1 at the first checksum that "
+               "differs, 2 for a file of other content or a damaged one")
+            ->check(CLI::ExistingFile);
+    replay->excludes(record)
+        ->excludes(autoplay)
+        ->excludes(app.get_option("--input"))
+        ->excludes(app.get_option("--set"))
+        ->excludes(app.get_option("--hotel"))
+        ->excludes(app.get_option("--cash"))
+        ->excludes(app.get_option("--seed"))
+        ->excludes(app.get_option("--dt"))
+        ->excludes(frames)
+        ->excludes(seconds);
     app.add_flag("--check", args.check, "validate the content only");
     app.add_flag("--quiet", args.quiet, "no progress lines");
     try {
@@ -153,11 +178,14 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         Report("--data: " + args.data + " is not a folder");
         return ExitBadInput;
     }
-    if (!args.dump.empty()) {
-        const std::filesystem::path folder = std::filesystem::absolute(args.dump).parent_path();
-        if (!std::filesystem::is_directory(folder)) {
-            Report("--dump: the folder " + folder.string() + " does not exist");
-            return ExitBadInput;
+    for (const auto& [option, file] :
+         {std::pair{"--dump", &args.dump}, std::pair{"--record", &args.record}}) {
+        if (!file->empty()) {
+            const std::filesystem::path folder = std::filesystem::absolute(*file).parent_path();
+            if (!std::filesystem::is_directory(folder)) {
+                Report(std::string(option) + ": the folder " + folder.string() + " does not exist");
+                return ExitBadInput;
+            }
         }
     }
     if (!args.report.empty()) {
@@ -302,6 +330,51 @@ bool WriteReport(const Arguments& args, const Sim::RunRecorder& recorder, Sim::R
     return true;
 }
 
+// --replay: the recorded session played back; the outcome's lines go to stderr.
+int Replay(const Arguments& args) {
+    Sim::Replay::ReplayRunOptions options;
+    options.file = args.replay;
+    options.content = args.content;
+    options.data = args.data;
+    options.dump = args.dump;
+    const Sim::Replay::ReplayOutcome outcome = Sim::Replay::PlayReplay(options);
+    for (const std::string& line : outcome.messages) {
+        Report("replay " + args.replay + ": " + line);
+    }
+    if (outcome.status == 0 && !args.quiet) {
+        Report("replay " + args.replay + ": " + std::to_string(outcome.framesPlayed) + " frames, " +
+               std::to_string(outcome.checksumsEqual) + " checksums equal");
+    }
+    return outcome.status;
+}
+
+// --record: what the header says of the run besides what it replays.
+Sim::Replay::ReplayHeader RecordHeader(const Arguments& args, const Sim::SimOptions& options) {
+    Sim::Replay::ReplayHeader header;
+    header.contentHash = Sim::Replay::HashContentFolder(args.content);
+    header.seed = options.seed;
+    header.frameTime = options.frameTime;
+    header.recordedBy = "hotel-sim";
+    Sim::Json described = Sim::Json::object();
+    if (!args.input.empty()) {
+        described["input"] = args.input;
+    }
+    if (args.autoplay) {
+        described["autoplay"] = true;
+    }
+    if (!args.set.empty()) {
+        described["set"] = args.set;
+    }
+    if (args.hotel) {
+        described["hotel"] = *args.hotel;
+    }
+    if (args.cash) {
+        described["cash"] = *args.cash;
+    }
+    header.options = std::move(described);
+    return header;
+}
+
 int RunGame(const Arguments& args) {
     Sim::SimOptions options;
     options.contentDir = args.content;
@@ -341,6 +414,15 @@ int RunGame(const Arguments& args) {
         progress.emplace(std::cerr, isatty(STDERR_FILENO) != 0);
         sim.AddObserver(*progress);
     }
+    // The recorder takes the store once the save is prepared, before the start scene loads.
+    Sim::Replay::Recorder* replayRecorder = nullptr;
+    if (!args.record.empty()) {
+        Sim::Replay::ReplayHeader header = RecordHeader(args, options);
+        sim.BeforeStartScene([&sim, &replayRecorder, &args, header] {
+            replayRecorder = &sim.Engine().System<Sim::Replay::Recorder>();
+            replayRecorder->Begin(args.record, header);
+        });
+    }
     try {
         sim.Start();
     } catch (const Platform::ContentError& e) {
@@ -353,6 +435,9 @@ int RunGame(const Arguments& args) {
     } catch (const Platform::StoreError& e) {
         Report(std::string("--data: ") + e.what());
         return ExitBadInput;
+    }
+    if (replayRecorder != nullptr) {
+        replayRecorder->Started();
     }
     if (sim.DataIsTemporary() && args.keepData) {
         Report("data folder " + sim.DataDir().string());
@@ -396,6 +481,9 @@ int RunGame(const Arguments& args) {
     if (!args.dump.empty()) {
         Sim::DumpWriter::Write(sim.Dump(), args.dump);
     }
+    if (replayRecorder != nullptr) {
+        replayRecorder->Finish();
+    }
     if (!outcome.empty()) {
         Report(outcome);
     }
@@ -417,7 +505,10 @@ int main(int argc, char** argv) {
         if (const std::optional<int> status = Parse(argc, argv, args)) {
             return *status;
         }
-        return args.check ? Check(args) : RunGame(args);
+        if (args.check) {
+            return Check(args);
+        }
+        return args.replay.empty() ? RunGame(args) : Replay(args);
     } catch (const std::exception& e) {
         Report(std::string("unexpected error: ") + e.what());
         return ExitUnexpected;

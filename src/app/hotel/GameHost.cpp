@@ -2,6 +2,7 @@
 
 #include "CloseGame.h"
 #include "SaveNotice.h"
+#include "SessionRecording.h"
 #include "Window.h"
 
 #include "game/RegisterGameComponents.h"
@@ -30,6 +31,7 @@
 #include "render/ui/CanvasPainter.h"
 #include "render/ui/ImGuiPainter.h"
 #include "sim/autoplay/Autoplay.h"
+#include "sim/replay/Recorder.h"
 
 #include <algorithm>
 #include <iostream>
@@ -100,6 +102,8 @@ private:
     // Made at the first switch-on; the engine owns it.
     Sim::Autoplay::Bot* _bot = nullptr;
     bool _autoplay = false;
+    // With --record; the engine owns it.
+    Sim::Replay::Recorder* _recorder = nullptr;
 };
 
 void Session::Report(std::vector<std::string> lines, bool content) {
@@ -131,6 +135,12 @@ void Session::Boot() {
         engine->System<Platform::Ads::AdService>().Settings().overlayTakesInput = true;
         engine->System<Platform::Consent::ConsentService>().Settings().autoAnswer = false;
     }
+    try {
+        _recorder = StartRecording(_options);
+    } catch (const std::exception& e) {
+        Report({std::string("cannot record the session: ") + e.what()}, false);
+        return;
+    }
     Platform::SceneManager::AddLoadFailed(this, [this](const Platform::SceneOperation& operation) {
         std::vector<std::string> lines = operation.Problems();
         if (lines.empty()) {
@@ -141,6 +151,9 @@ void Session::Boot() {
     try {
         Game::RegisterGameComponents();
         Platform::SceneManager::LoadScene(0, Platform::LoadSceneMode::Single);
+        if (_recorder != nullptr) {
+            _recorder->Started();
+        }
     } catch (const Platform::ContentError& e) {
         Report(e.Problems(), true);
     } catch (const std::exception& e) {
@@ -227,7 +240,15 @@ void Session::StepGame(double seconds) {
     _input.Update();
     FollowAutoplay();
     try {
-        if (Platform::Engine::Current().Options().virtualClock) {
+        // A screenshot steps 1/60 s; a recorded session steps its virtual clock by the frame times
+        // measured, as the wall clock would.
+        if (Screenshotting()) {
+            seconds = Platform::Engine::Current().Options().frameTime;
+        }
+        if (_recorder != nullptr) {
+            _recorder->SetNextFrameTime(seconds);
+        }
+        if (Screenshotting()) {
             Platform::Engine::Current().Step();
         } else {
             Platform::Engine::Current().Step(seconds);
@@ -292,6 +313,7 @@ void Session::NotifyAds(bool foreground) {
         engine->System<Platform::Ads::AdService>().NotifyAppState(
             foreground ? Platform::Ads::AppState::Foreground : Platform::Ads::AppState::Background);
     }
+    NoteHostAction(_recorder, foreground ? HostAction::Foreground : HostAction::Background);
 }
 
 // Placeholders for what the simulated services show: banner strips, a full-screen card that
@@ -332,6 +354,7 @@ void Session::DrawAds() {
         ImGui::Text("It closes by itself.");
         if (ImGui::Button("Close")) {
             ads.CloseShown();
+            NoteHostAction(_recorder, HostAction::CloseAd);
         }
         ImGui::End();
     }
@@ -345,10 +368,12 @@ void Session::DrawAds() {
         ImGui::Text("May we use your data to show you personalised ads?");
         if (ImGui::Button("Consent")) {
             consent.Answer(true);
+            NoteHostAction(_recorder, HostAction::Consent);
         }
         ImGui::SameLine();
         if (ImGui::Button("Do not consent")) {
             consent.Answer(false);
+            NoteHostAction(_recorder, HostAction::NoConsent);
         }
         ImGui::End();
     }
@@ -479,7 +504,7 @@ int GameHost::Run() {
 
     Platform::EngineOptions engineOptions;
     // A screenshot run steps a virtual clock at 1/60 s, so the picture is the same every time.
-    engineOptions.virtualClock = !_options.screenshot.empty();
+    engineOptions.virtualClock = !_options.screenshot.empty() || !_options.record.empty();
     engineOptions.frameTime = 1.0 / 60.0;
     engineOptions.seed = _options.seed;
     engineOptions.contentDir = _options.content;

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the random numbers")->capture_default_str();
     app.add_flag("--autoplay", options.autoplay,
                  "Let the autoplay bot play (the A key switches it on and off)");
+    app.add_option("--record", options.record,
+                   "Record the session into a replay file (hotel-sim --replay FILE plays it back)");
     CLI11_PARSE(app, argc, argv);
     if (screenshot->count() > 0 && options.frames == 0) {
         options.frames = 1;

@@ -36,6 +36,11 @@ void Random::Seed(std::uint32_t seed) {
     }
 }
 
+std::array<std::uint32_t, 4> Random::Words() {
+    const RandomState& st = State();
+    return {st.s[0], st.s[1], st.s[2], st.s[3]};
+}
+
 std::uint32_t Random::CurrentSeed() {
     return State().seed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,8 @@ public:
     static float Value();
     static glm::vec3 InsideUnitSphere();
     static std::uint32_t NextBits();
+    // The generator's four words, for a checksum of the game's state.
+    static std::array<std::uint32_t, 4> Words();
 };
 
 } // namespace Platform

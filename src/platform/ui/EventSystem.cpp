@@ -62,11 +62,18 @@ void EventSystem::InjectPointerUp(int pointerId) {
     Queue(Kind::UpInPlace, pointerId, glm::vec2(0.0f));
 }
 
+void EventSystem::Inject(const RawPointerEvent& event) {
+    Queue(event.kind, event.pointerId, event.value);
+}
+
 void EventSystem::PreUpdate() {
     _input.BeginFrame();
     // Events injected by handlers wait for the next frame.
     _handling.swap(_queue);
     for (const RawEvent& event : _handling) {
+        if (_tap != nullptr) {
+            _tap->OnPointerEvent(event);
+        }
         Handle(event);
     }
     _handling.clear();
@@ -322,6 +329,10 @@ bool ClickByPath(std::string_view path) {
     Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
     if (button == nullptr || !button->IsInteractable()) {
         return false;
+    }
+    if (const EventSystem* events = Engine::Current().FindSystem<EventSystem>();
+        events != nullptr && events->Tap() != nullptr) {
+        events->Tap()->OnClickByPath(path);
     }
     Detail::Guarded([&] { button->Click(); });
     return true;

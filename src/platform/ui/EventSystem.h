@@ -15,6 +15,24 @@ class Component;
 class GameObject;
 class Input;
 
+// One pointer event as the event system handles it: `value` is the position, or the delta of a
+// drag (nothing for a release in place).
+enum class PointerEventKind { Down, Move, Drag, Up, UpInPlace };
+struct RawPointerEvent {
+    PointerEventKind kind;
+    int pointerId;
+    glm::vec2 value;
+};
+
+// Hears every input that reaches the widgets, as it takes effect: each pointer event when the
+// event system handles it, and each button clicked by path. A recorder of sessions listens here.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void OnPointerEvent(const RawPointerEvent& event) = 0;
+    virtual void OnClickByPath(std::string_view path) = 0;
+};
+
 // Routes raw pointer events to the widgets of the screen-space canvases. Events are queued by
 // the programs (mouse, touch, the simulator's script) and handled at the start of the next
 // frame, in order:
@@ -42,6 +60,12 @@ public:
     void InjectPointerUp(int pointerId, glm::vec2 position);
     // Released where it last was.
     void InjectPointerUp(int pointerId);
+    // Queues an event as a tap heard it (a replay).
+    void Inject(const RawPointerEvent& event);
+
+    // The one listener to the handled input, or null; the caller keeps it alive while set.
+    void SetTap(InputTap* tap) { _tap = tap; }
+    InputTap* Tap() const { return _tap; }
 
     // The object of the topmost raycast-target graphic under a screen point, or null.
     GameObject* RaycastTop(glm::vec2 screenPoint) const;
@@ -64,12 +88,8 @@ public:
 private:
     static constexpr std::size_t ReusePointersFrom = 16;
 
-    enum class Kind { Down, Move, Drag, Up, UpInPlace };
-    struct RawEvent {
-        Kind kind;
-        int pointerId;
-        glm::vec2 value;
-    };
+    using Kind = PointerEventKind;
+    using RawEvent = RawPointerEvent;
     struct Target {
         const EventHandler* handler;
         Component* component;
@@ -99,6 +119,7 @@ private:
     std::vector<RawEvent> _handling;
     std::vector<Pointer> _pointers;
     std::vector<Canvas*> _canvases;
+    InputTap* _tap = nullptr;
 };
 
 // The object at a path of names from a scene root ("HUD/GamePlay/SettingsButton"), searched in

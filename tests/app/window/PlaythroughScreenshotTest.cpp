@@ -104,13 +104,14 @@ protected:
         fs::create_directories(work);
     }
 
-    // Opens the window on a copy of the moment's save (empty: a fresh save).
-    Image Open(const std::string& moment, int frames, bool autoplay) {
+    // Opens the window on a copy of the moment's save (empty: a fresh save); the screenshot is
+    // `name`.png.
+    Image Open(const std::string& name, const std::string& moment, int frames, bool autoplay) {
         const fs::path data = work / "data";
         if (!moment.empty()) {
             fs::copy(Moments().root / moment, data, fs::copy_options::recursive);
         }
-        shot = work / (moment.empty() ? "fresh.png" : moment + ".png");
+        shot = work / (name + ".png");
         const int status = RunWindow({.content = Content,
                                       .data = data,
                                       .screenshot = shot,
@@ -179,7 +180,7 @@ float CashTextEdges(const Image& image) {
 constexpr Rgb Hotel2Wall{0x46, 0x51, 0x5a};
 
 TEST_F(Playthrough, AFreshStartShowsTheWelcomePanelOverTheLobby) {
-    const Image image = Open("", 150, false);
+    const Image image = Open("fresh", "", 150, false);
     ASSERT_NE(image.pixels, nullptr);
     // The first tutorial step's panel with its text and button across the lower part.
     EXPECT_GT(image.EdgeShare(0.05f, 0.72f, 0.95f, 0.93f), 0.02f);
@@ -191,7 +192,7 @@ TEST_F(Playthrough, AFreshStartShowsTheWelcomePanelOverTheLobby) {
 
 TEST_F(Playthrough, ServingTheLineShowsTheCustomersAndTheCash) {
     // The bot walks from the door to the reception and serves the line there.
-    const Image image = Open("serve", 570, true);
+    const Image image = Open("serving", "serve", 570, true);
     ASSERT_NE(image.pixels, nullptr);
     EXPECT_GT(CustomersShare(image), 0.01f) << "the line of customers is not drawn";
     EXPECT_GT(CashTextEdges(image), 0.01f) << "the cash counter shows nothing";
@@ -199,7 +200,7 @@ TEST_F(Playthrough, ServingTheLineShowsTheCustomersAndTheCash) {
 }
 
 TEST_F(Playthrough, ALevelUpShowsItsPanelAcrossTheMiddle) {
-    const Image image = Open("rich", LevelUpFrame, true);
+    const Image image = Open("level-up", "rich", LevelUpFrame, true);
     ASSERT_NE(image.pixels, nullptr);
     EXPECT_TRUE(image.CentredPanel()) << "no panel across the middle at frame " << LevelUpFrame
                                       << "; if the playthrough changed, find the level-up's frame anew";
@@ -208,7 +209,7 @@ TEST_F(Playthrough, ALevelUpShowsItsPanelAcrossTheMiddle) {
 }
 
 TEST_F(Playthrough, Hotel1NearItsLastLevelIsBuiltUpAndBusy) {
-    const Image image = Open("last", 150, true);
+    const Image image = Open("hotel1-level4", "last", 150, true);
     ASSERT_NE(image.pixels, nullptr);
     EXPECT_GT(CashTextEdges(image), 0.01f);
     EXPECT_GT(CustomersShare(image), 0.003f);
@@ -216,7 +217,7 @@ TEST_F(Playthrough, Hotel1NearItsLastLevelIsBuiltUpAndBusy) {
 }
 
 TEST_F(Playthrough, Hotel2IsAnotherHotel) {
-    const Image image = Open("hotel2", 150, true);
+    const Image image = Open("hotel2", "hotel2", 150, true);
     ASSERT_NE(image.pixels, nullptr);
     EXPECT_GT(CashTextEdges(image), 0.01f);
     EXPECT_GT(image.Share(Hotel2Wall, 0, 0, 1, 1, Lit), 0.01f) << "hotel 2's slate walls";

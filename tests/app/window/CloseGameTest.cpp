@@ -101,4 +101,34 @@ TEST(CloseGame, ProgressIconsStillInFlightAreSavedWhenTheWindowCloses) {
         << reopened->GetString("model", "");
 }
 
+// The window closes at any frame of the start: while the start scene loads, while the hotel's
+// scene loads behind the splash screen, and just after. Whatever frame it is, the save holds what
+// it held (a close mid-load neither loses nor corrupts a key), and the game starts again on it.
+TEST(CloseGame, AClosingWindowDuringTheScenesLoadsKeepsTheSave) {
+    Game::RegisterGameComponents();
+    const std::string model = R"({"Cash":1234,"Hotel":1,"InventoryTypes":[]})";
+    for (const int frames : {0, 1, 2, 3, 4, 6, 10, 30, 60, 110, 130}) {
+        SCOPED_TRACE("closed after " + std::to_string(frames) + " frames");
+        StorageTest::TempFolder folder;
+        const Platform::DataFolder data(folder.Path());
+        KeyValueStore::Install(KeyValueStore::Open(data));
+        Platform::Analytics::Install(std::make_unique<Platform::Analytics>(data));
+        KeyValueStore::Current().SetInt("HotelProgress1", 3);
+        KeyValueStore::Current().SetInt("IsPurchasedHotel1Room1", 1);
+        KeyValueStore::Current().SetString("model", model);
+        auto engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{
+            .virtualClock = true, .contentDir = HOTEL_SOURCE_DIR "/content", .dataDir = folder.Path()});
+        Platform::SceneManager::LoadScene(0, Platform::LoadSceneMode::Single);
+        engine->StepFrames(frames);
+
+        EXPECT_EQ(Hotel::CloseGame(std::move(engine), 0), 0);
+        Platform::Analytics::Uninstall();
+        const std::unique_ptr<KeyValueStore> reopened = KeyValueStore::Open(data);
+        EXPECT_EQ(reopened->GetInt("HotelProgress1", 0), 3);
+        EXPECT_EQ(reopened->GetInt("IsPurchasedHotel1Room1", 0), 1);
+        EXPECT_NE(reopened->GetString("model", "").find(R"("Cash":1234)"), std::string::npos)
+            << reopened->GetString("model", "");
+    }
+}
+
 } // namespace

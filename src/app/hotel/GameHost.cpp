@@ -505,13 +505,13 @@ void Session::FollowSound() {
 }
 
 void Session::PaceFrame(std::uint64_t frameStart) {
-    // With vsync the swap waits for the display, and the game's own frame rate does not apply;
-    // pacing to the display's rate then only matters where a driver takes the interval and
-    // does not wait. Without vsync, keep to the frame rate the game asks for. A problem report
-    // or a paused game does not change: a few frames a second keep the window alive.
-    const bool vsync = _window.SetSwapInterval(Platform::Time::VSyncCount() > 0 ? 1 : 0);
+    // The swap waits for the display's refresh (the window asks for it whatever the game's own
+    // setting, which is a phone's); pacing to the display's rate then only matters where a driver
+    // takes the interval and does not wait. Where the driver refuses it, keep to the frame rate
+    // the game asks for. A problem report or a paused game does not change: a few frames a second
+    // keep the window alive.
     int target = Platform::Time::TargetFrameRate() > 0 ? Platform::Time::TargetFrameRate() : 60;
-    if (vsync) {
+    if (_window.VSync()) {
         target = _window.RefreshRate();
     }
     if (_problem || FocusPaused()) {

@@ -27,6 +27,7 @@ public:
     // 1 waits for the display's refresh, 0 does not. Answers whether the swaps now wait for
     // the display (false where the driver refuses the interval: the caller paces the frames).
     bool SetSwapInterval(int interval);
+    bool VSync() const { return _vsync; }
     // The refresh rate of the window's display, 60 when it is not known.
     int RefreshRate() const;
     void Swap();

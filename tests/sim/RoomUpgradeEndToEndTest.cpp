@@ -170,10 +170,13 @@ TEST_F(RoomUpgradeScreen, TheChoiceSavesTheInteriorFliesTheRewardFromTheRoomAndR
         }
     }
 
-    // Nothing is credited a second time, when the app quits or the hotel's play ends.
+    // The icons land; nothing is credited a second time, when the app quits or the hotel's play
+    // ends.
+    const int landed = 5 + flights[0].progress;
+    ASSERT_TRUE(game.StepUntil([&] { return Int("HotelProgress1") == landed; }, 300));
     game.Engine().Quit();
     game.StartBehaviour().Reload();
-    EXPECT_EQ(Int("HotelProgress1"), 5);
+    EXPECT_EQ(Int("HotelProgress1"), landed);
     EXPECT_EQ(flights.size(), 1u);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Screen.h"
 #include "render/capture/Screenshot.h"
 #include "render/gl/Gl.h"
+#include "render/input/Letterbox.h"
 #include "render/input/PauseSwitch.h"
 #include "render/input/PointerBridge.h"
 #include "render/scene/ShapeCollector.h"
@@ -48,6 +49,36 @@ namespace {
 // The longest frame the game is told about; a stalled window (dragged, debugged) does not
 // make everything jump ahead.
 constexpr double MaxFrameSeconds = 1.0 / 3.0;
+
+// The bars beside the portrait game when the window has another shape.
+constexpr float BarGrey = 0.06f;
+
+// The game's rectangle in ImGui's units (window units), for what is drawn over the game.
+struct GameRect {
+    ImVec2 min{0.0f, 0.0f};
+    ImVec2 size{0.0f, 0.0f};
+
+    ImVec2 At(float x, float y) const { return ImVec2(min.x + x, min.y + y); }
+    ImVec2 Max() const { return At(size.x, size.y); }
+};
+
+// Moves everything in a draw list by `offset`, its clip rectangles with it: the game's widgets
+// are laid out on a screen of the letterbox's size and drawn where the letterbox is.
+void Shift(ImDrawList& list, ImVec2 offset) {
+    if (offset.x == 0.0f && offset.y == 0.0f) {
+        return;
+    }
+    for (ImDrawVert& vertex : list.VtxBuffer) {
+        vertex.pos.x += offset.x;
+        vertex.pos.y += offset.y;
+    }
+    for (ImDrawCmd& command : list.CmdBuffer) {
+        command.ClipRect.x += offset.x;
+        command.ClipRect.y += offset.y;
+        command.ClipRect.z += offset.x;
+        command.ClipRect.w += offset.y;
+    }
+}
 
 // What stopped the game, to show in the window.
 struct Problem {
@@ -76,11 +107,17 @@ private:
     void Draw();
     void DrawOverlays();
     void DrawAds();
+    void DrawPause();
+    // Paused by Escape, or by the window losing its focus (while the game does not run in the
+    // background).
+    bool FocusPaused() const;
     bool AdsCoverInput() const;
     void ToggleAutoplay();
     // The bot plays while it is switched on and nothing covers the game's input.
     void FollowAutoplay();
     void NotifyAds(bool foreground);
+    // The sound device is silent while the game is paused.
+    void FollowSound();
     void PaceFrame(std::uint64_t frameStart);
     bool Screenshotting() const { return !_options.screenshot.empty(); }
 
@@ -97,6 +134,11 @@ private:
     std::string _saveNotice;
     int _failedSaves = 0;
     glm::ivec2 _pixelSize{0};
+    glm::ivec2 _gameSize{0};
+    GameRect _gameRect;
+    // The sound device, owned by the engine's audio system; null without one.
+    Platform::SdlAudioBackend* _sound = nullptr;
+    bool _soundPaused = false;
     bool _running = true;
     bool _focused = true;
     // Made at the first switch-on; the engine owns it.
@@ -121,7 +163,9 @@ void Session::Report(std::vector<std::string> lines, bool content) {
 void Session::Boot() {
     _autoplay = _options.autoplay;
     FollowWindowSize();
-    Platform::AudioSystem::Current().UseBackend(Platform::SdlAudioBackend::Open());
+    std::unique_ptr<Platform::SdlAudioBackend> sound = Platform::SdlAudioBackend::Open();
+    _sound = sound.get();
+    Platform::AudioSystem::Current().UseBackend(std::move(sound));
     try {
         const Platform::DataFolder folder = Platform::DataFolder::FromEnvironment(_options.data);
         Platform::KeyValueStore::Install(Platform::KeyValueStore::Open(folder));
@@ -163,11 +207,25 @@ void Session::Boot() {
 
 void Session::FollowWindowSize() {
     const glm::ivec2 pixels = _window.PixelSize();
-    _input.SetViewport(_window.WindowSize(), pixels);
-    if (pixels != _pixelSize && pixels.x > 0 && pixels.y > 0) {
-        _pixelSize = pixels;
-        Platform::Screen::SetResolution(pixels.x, pixels.y);
+    const glm::ivec2 units = _window.WindowSize();
+    if (pixels.x <= 0 || pixels.y <= 0 || units.x <= 0 || units.y <= 0) {
+        return; // minimised: keep the last layout
     }
+    _pixelSize = pixels;
+    _input.SetViewport(units, pixels);
+    const Render::Letterbox& box = _input.Box();
+    if (box.size != _gameSize) {
+        // The game is laid out on its letterbox alone; a high-density window has more pixels
+        // per inch, which the screen's dpi tells whoever measures distances by it.
+        _gameSize = box.size;
+        Platform::Screen::SetResolution(box.size.x, box.size.y);
+        Platform::Screen::SetDpi(Platform::Screen::DefaultDpi * static_cast<float>(pixels.x) /
+                                 static_cast<float>(units.x));
+    }
+}
+
+bool Session::FocusPaused() const {
+    return !_focused && !Platform::Time::RunInBackground() && !Screenshotting();
 }
 
 void Session::HandleEvents() {
@@ -286,23 +344,43 @@ void Session::FollowSaving() {
 }
 
 void Session::Draw() {
-    const glm::vec2 screen(_pixelSize);
+    const Render::Letterbox& box = _input.Box();
+    const glm::vec2 screen(box.size);
     const Platform::Camera* camera = Platform::Camera::Main();
     const Render::View view = Render::ViewFor(camera, screen);
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, _pixelSize.x, _pixelSize.y);
+    glClearColor(BarGrey, BarGrey, BarGrey, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // OpenGL counts rows from the bottom.
+    const int bottom = _pixelSize.y - box.min.y - box.size.y;
+    glViewport(box.min.x, bottom, box.size.x, box.size.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.min.x, bottom, box.size.x, box.size.y);
     glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!_problem) {
         _collector.Collect(Platform::Engine::Current());
         _shapes.Draw(_collector.Items(), view.view, view.projection);
     }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, _pixelSize.x, _pixelSize.y);
 
     _gui.BeginFrame();
+    const ImGuiIO& io = ImGui::GetIO();
+    const glm::vec2 scale(std::max(io.DisplayFramebufferScale.x, 1e-3f),
+                          std::max(io.DisplayFramebufferScale.y, 1e-3f));
+    _gameRect =
+        GameRect{ImVec2(static_cast<float>(box.min.x) / scale.x, static_cast<float>(box.min.y) / scale.y),
+                 ImVec2(static_cast<float>(box.size.x) / scale.x, static_cast<float>(box.size.y) / scale.y)};
     if (!_problem) {
-        const ImGuiIO& io = ImGui::GetIO();
-        Render::ImGuiPainter painter(*ImGui::GetBackgroundDrawList(), _gui.Font(),
-                                     {io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y});
+        // The widgets are painted on a screen of the letterbox's size, then moved onto it.
+        ImDrawList& list = *ImGui::GetBackgroundDrawList();
+        list.PushClipRect(ImVec2(0.0f, 0.0f), _gameRect.size, false);
+        Render::ImGuiPainter painter(list, _gui.Font(), scale);
         _canvases.Paint(painter, screen, camera);
+        list.PopClipRect();
+        Shift(list, _gameRect.min);
     }
     DrawOverlays();
     _gui.EndFrame();
@@ -323,27 +401,27 @@ void Session::DrawAds() {
     if (engine == nullptr) {
         return;
     }
-    const ImGuiIO& io = ImGui::GetIO();
+    const GameRect& game = _gameRect;
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     auto& ads = engine->System<Platform::Ads::AdService>();
-    const float strip = std::max(24.0f, io.DisplaySize.y * 0.06f);
-    float bottom = io.DisplaySize.y;
+    const float strip = std::max(24.0f, game.size.y * 0.06f);
+    float bottom = game.Max().y;
     for (const auto& banner : ads.Banners()) {
         if (!banner->IsVisible() || !banner->IsLoaded()) {
             continue;
         }
         const bool rect = banner->Size() == Platform::Ads::BannerSize::MediumRectangle;
         const float height = rect ? strip * 4.0f : strip;
-        const float width = rect ? height * 1.2f : io.DisplaySize.x;
-        const ImVec2 from((io.DisplaySize.x - width) * 0.5f, bottom - height);
+        const float width = rect ? height * 1.2f : game.size.x;
+        const ImVec2 from(game.min.x + (game.size.x - width) * 0.5f, bottom - height);
         list.AddRectFilled(from, ImVec2(from.x + width, bottom), IM_COL32(250, 250, 250, 235));
         list.AddText(&_gui.Font(), strip * 0.5f, ImVec2(from.x + 8.0f, from.y + strip * 0.25f),
                      IM_COL32(40, 40, 40, 255), "Ad banner");
         bottom -= height;
     }
     if (const Platform::Ads::FullScreenAd* shown = ads.Showing()) {
-        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::SetNextWindowPos(game.min);
+        ImGui::SetNextWindowSize(game.size);
         ImGui::SetNextWindowBgAlpha(0.95f);
         ImGui::Begin("Advertisement", nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
@@ -360,7 +438,7 @@ void Session::DrawAds() {
     }
     auto& consent = engine->System<Platform::Consent::ConsentService>();
     if (consent.IsFormOpen()) {
-        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
+        ImGui::SetNextWindowPos(game.At(game.size.x * 0.5f, game.size.y * 0.5f), ImGuiCond_Always,
                                 ImVec2(0.5f, 0.5f));
         ImGui::Begin("Your privacy", nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
@@ -380,10 +458,10 @@ void Session::DrawAds() {
 }
 
 void Session::DrawOverlays() {
-    const ImGuiIO& io = ImGui::GetIO();
+    const GameRect& game = _gameRect;
     if (_problem) {
-        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::SetNextWindowPos(game.min);
+        ImGui::SetNextWindowSize(game.size);
         ImGui::Begin(_problem->content ? "The game content cannot be used" : "The game cannot go on", nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
         for (const std::string& line : _problem->lines) {
@@ -393,8 +471,8 @@ void Session::DrawOverlays() {
         return;
     }
     if (!_saveNotice.empty()) {
-        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-        ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x, 0.0f));
+        ImGui::SetNextWindowPos(game.min);
+        ImGui::SetNextWindowSize(ImVec2(game.size.x, 0.0f));
         ImGui::SetNextWindowBgAlpha(0.9f);
         ImGui::Begin("Saving failed", nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
@@ -407,33 +485,61 @@ void Session::DrawOverlays() {
     }
     DrawAds();
     if (_autoplay) {
-        const float size = std::max(14.0f, io.DisplaySize.y * 0.022f);
+        const float size = std::max(14.0f, game.size.y * 0.022f);
         const char* label =
             _bot != nullptr && _bot->Finished() ? "Autoplay: every hotel done (A)" : "Autoplay (A)";
-        ImGui::GetForegroundDrawList()->AddText(&_gui.Font(), size,
-                                                ImVec2(size * 0.5f, io.DisplaySize.y * 0.86f),
+        ImGui::GetForegroundDrawList()->AddText(&_gui.Font(), size, game.At(size * 0.5f, game.size.y * 0.86f),
                                                 IM_COL32(255, 255, 255, 230), label);
     }
-    if (_pause.Paused()) {
-        ImDrawList& list = *ImGui::GetForegroundDrawList();
-        list.AddRectFilled(ImVec2(0.0f, 0.0f), io.DisplaySize, IM_COL32(0, 0, 0, 110));
-        const char* label = "Paused";
-        const float size = std::max(24.0f, io.DisplaySize.y * 0.05f);
-        const ImVec2 extent = _gui.Font().CalcTextSizeA(size, 1e9f, 0.0f, label);
-        const ImVec2 at((io.DisplaySize.x - extent.x) * 0.5f, (io.DisplaySize.y - extent.y) * 0.5f);
-        list.AddRectFilled(ImVec2(at.x - size * 0.6f, at.y - size * 0.3f),
-                           ImVec2(at.x + extent.x + size * 0.6f, at.y + extent.y + size * 0.3f),
-                           IM_COL32(20, 20, 28, 220), size * 0.3f);
-        list.AddText(&_gui.Font(), size, at, IM_COL32(255, 255, 255, 255), label);
+    DrawPause();
+}
+
+void Session::DrawPause() {
+    const bool byKey = _pause.Paused();
+    if (!byKey && !FocusPaused()) {
+        return;
+    }
+    const GameRect& game = _gameRect;
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    list.AddRectFilled(game.min, game.Max(), IM_COL32(0, 0, 0, 110));
+    const char* label = "Paused";
+    const char* hint = byKey ? "Escape to play on" : "Click the window to play on";
+    const float size = std::max(24.0f, game.size.y * 0.05f);
+    const float hintSize = size * 0.45f;
+    const ImVec2 extent = _gui.Font().CalcTextSizeA(size, 1e9f, 0.0f, label);
+    const ImVec2 hintExtent = _gui.Font().CalcTextSizeA(hintSize, 1e9f, 0.0f, hint);
+    const float width = std::max(extent.x, hintExtent.x);
+    const float height = extent.y + size * 0.2f + hintExtent.y;
+    const ImVec2 at = game.At((game.size.x - width) * 0.5f, (game.size.y - height) * 0.5f);
+    list.AddRectFilled(ImVec2(at.x - size * 0.6f, at.y - size * 0.3f),
+                       ImVec2(at.x + width + size * 0.6f, at.y + height + size * 0.3f),
+                       IM_COL32(20, 20, 28, 220), size * 0.3f);
+    list.AddText(&_gui.Font(), size, ImVec2(at.x + (width - extent.x) * 0.5f, at.y),
+                 IM_COL32(255, 255, 255, 255), label);
+    list.AddText(&_gui.Font(), hintSize,
+                 ImVec2(at.x + (width - hintExtent.x) * 0.5f, at.y + extent.y + size * 0.2f),
+                 IM_COL32(210, 210, 220, 255), hint);
+}
+
+void Session::FollowSound() {
+    const bool paused = _pause.Paused() || FocusPaused();
+    if (_sound != nullptr && paused != _soundPaused) {
+        _sound->SetPaused(paused);
+        _soundPaused = paused;
     }
 }
 
 void Session::PaceFrame(std::uint64_t frameStart) {
-    _window.SetSwapInterval(Platform::Time::VSyncCount() > 0 ? 1 : 0);
-    // Without a display that blocks on the swap, keep to the frame rate the game asks for. A
-    // problem report does not change: a few frames a second keep the window alive.
+    // The swap waits for the display's refresh (the window asks for it whatever the game's own
+    // setting, which is a phone's); pacing to the display's rate then only matters where a driver
+    // takes the interval and does not wait. Where the driver refuses it, keep to the frame rate
+    // the game asks for. A problem report or a paused game does not change: a few frames a second
+    // keep the window alive.
     int target = Platform::Time::TargetFrameRate() > 0 ? Platform::Time::TargetFrameRate() : 60;
-    if (_problem) {
+    if (_window.VSync()) {
+        target = _window.RefreshRate();
+    }
+    if (_problem || FocusPaused()) {
         target = 10;
     }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -459,6 +565,7 @@ int Session::Loop() {
             break;
         }
         FollowWindowSize();
+        FollowSound();
         const bool stepping =
             !_problem && (_focused || Platform::Time::RunInBackground() || Screenshotting());
         if (stepping) {

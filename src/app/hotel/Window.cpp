@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <stdexcept>
@@ -26,6 +27,15 @@ Window::Window(const std::string& title, int width, int height, bool fullscreen)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // A portrait window taller than the screen opens smaller, in the same shape.
+    SDL_Rect usable{};
+    if (!fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (width > usable.w || height > usable.h)) {
+        const double fit =
+            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+        width = std::max(1, static_cast<int>(width * fit));
+        height = std::max(1, static_cast<int>(height * fit));
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -73,11 +83,24 @@ void Window::ToggleFullscreen() {
     SDL_SetWindowFullscreen(_window, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void Window::SetSwapInterval(int interval) {
+bool Window::SetSwapInterval(int interval) {
     if (interval != _swapInterval) {
-        SDL_GL_SetSwapInterval(interval);
         _swapInterval = interval;
+        _vsync = interval != 0 && SDL_GL_SetSwapInterval(interval) == 0;
+        if (interval == 0) {
+            SDL_GL_SetSwapInterval(0);
+        }
     }
+    return _vsync;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 60;
 }
 
 void Window::Swap() {
@@ -93,15 +116,17 @@ Gui::Gui(const Window& window) {
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui::StyleColorsDark();
 
-    // Baked large so that big labels stay sharp; smaller sizes are scaled down from it.
-    constexpr float BakedSize = 40.0f;
+    // Baked large so that big labels stay sharp; smaller sizes are scaled down from it. On a
+    // high-density display every unit is more than one pixel: the font is baked that much larger.
+    const glm::vec2 density = glm::vec2(window.PixelSize()) / glm::max(glm::vec2(window.WindowSize()), 1.0f);
+    const float bakedSize = 40.0f * std::clamp(std::max(density.x, density.y), 1.0f, 4.0f);
     constexpr std::array<const char*, 3> fonts = {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
         "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"};
     for (const char* path : fonts) {
         std::error_code error;
         if (std::filesystem::is_regular_file(path, error)) {
-            _font = io.Fonts->AddFontFromFileTTF(path, BakedSize);
+            _font = io.Fonts->AddFontFromFileTTF(path, bakedSize);
             if (_font != nullptr) {
                 break;
             }
@@ -111,7 +136,7 @@ Gui::Gui(const Window& window) {
         _font = io.Fonts->AddFontDefault();
     } else {
         // ImGui's own windows (the problem report) read at about 18 px.
-        io.FontGlobalScale = 18.0f / BakedSize;
+        io.FontGlobalScale = 18.0f / bakedSize;
     }
     if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), SDL_GL_GetCurrentContext())) {
         ImGui::DestroyContext();

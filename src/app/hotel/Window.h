@@ -24,14 +24,19 @@ public:
     glm::ivec2 WindowSize() const;
     glm::ivec2 PixelSize() const;
     void ToggleFullscreen();
-    // 1 waits for the display's refresh, 0 does not.
-    void SetSwapInterval(int interval);
+    // 1 waits for the display's refresh, 0 does not. Answers whether the swaps now wait for
+    // the display (false where the driver refuses the interval: the caller paces the frames).
+    bool SetSwapInterval(int interval);
+    bool VSync() const { return _vsync; }
+    // The refresh rate of the window's display, 60 when it is not known.
+    int RefreshRate() const;
     void Swap();
 
 private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     int _swapInterval = -1;
+    bool _vsync = false;
 };
 
 // Dear ImGui on the window: its context, the SDL2 and OpenGL 3 backends, and the font the

@@ -8,9 +8,55 @@
 #include <cmath>
 #include <cstring>
 
+#include <dlfcn.h>
+
 namespace Platform {
 
+namespace {
+
+// ALSA's library reports every step of a failed device lookup on stderr through its error
+// handler ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'" and half a dozen more),
+// whether or not its caller goes on without sound. SDL loads the library at run time; the same
+// loaded copy is reached here and its handler set to one that keeps quiet, so that a missing
+// device is the one warning of ours. Where the library is not installed there is nothing to do.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+class AlsaQuiet {
+public:
+    AlsaQuiet() {
+        _library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (_library != nullptr) {
+            _set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(_library, "snd_lib_error_set_handler"));
+        }
+        if (_set != nullptr) {
+            _set(&QuietAlsa);
+        }
+    }
+    ~AlsaQuiet() {
+        if (_set != nullptr) {
+            _set(nullptr); // ALSA's own handler again
+        }
+        if (_library != nullptr) {
+            dlclose(_library);
+        }
+    }
+    AlsaQuiet(const AlsaQuiet&) = delete;
+    AlsaQuiet& operator=(const AlsaQuiet&) = delete;
+
+private:
+    void* _library = nullptr;
+    SetAlsaErrorHandler _set = nullptr;
+};
+
+} // namespace
+
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
+    // Quiet for as long as SDL's audio may use ALSA: while opening, and with the open device
+    // (a device that goes away later reports through the same handler).
+    auto quiet = std::make_shared<AlsaQuiet>();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio is off: SDL cannot start audio (") + SDL_GetError() + ")");
         return nullptr;
@@ -35,6 +81,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
         return nullptr;
     }
     backend->_device = device;
+    backend->_quiet = std::move(quiet);
     backend->_rate = have.freq;
     backend->_channels = std::max<int>(1, have.channels);
     SDL_PauseAudioDevice(device, 0);
@@ -45,6 +92,13 @@ SdlAudioBackend::~SdlAudioBackend() {
     if (_device != 0) {
         SDL_CloseAudioDevice(_device); // waits for a running callback
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioBackend::SetPaused(bool paused) {
+    if (_device != 0 && paused != _paused) {
+        SDL_PauseAudioDevice(_device, paused ? 1 : 0);
+        _paused = paused;
     }
 }
 

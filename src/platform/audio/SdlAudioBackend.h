@@ -39,6 +39,10 @@ public:
     void SetGroupVolume(std::string_view group, float decibels) override;
     void Advance(float) override {}
 
+    // A paused device plays nothing and keeps every sound where it was (the game is paused).
+    void SetPaused(bool paused);
+    bool Paused() const { return _paused; }
+
     int SampleRate() const { return _rate; }
     int Channels() const { return _channels; }
     // Sample frames the device has asked for so far.
@@ -72,6 +76,9 @@ private:
     void Unlock() const;
 
     std::uint32_t _device = 0;
+    bool _paused = false;
+    // Keeps ALSA's own error lines off stderr while the device is open.
+    std::shared_ptr<void> _quiet;
     int _rate = 0;
     int _channels = 0;
     std::array<Voice, MaxVoices> _voices{};

@@ -16,20 +16,31 @@ Platform::EventSystem& Events() {
 void PointerBridge::SetViewport(glm::ivec2 windowSize, glm::ivec2 pixelSize) {
     _windowSize = glm::max(glm::vec2(windowSize), glm::vec2(1.0f));
     _pixelSize = glm::max(glm::vec2(pixelSize), glm::vec2(1.0f));
+    _box = Letterbox::Fit(glm::ivec2(_pixelSize));
+}
+
+glm::vec2 PointerBridge::PixelToScreen(glm::vec2 pixel) const {
+    const glm::vec2 min(_box.min);
+    return {pixel.x - min.x, min.y + static_cast<float>(_box.size.y) - pixel.y};
 }
 
 glm::vec2 PointerBridge::ToScreen(float windowX, float windowY) const {
     // Mouse coordinates name a pixel of the window; the event lands on its centre.
     const glm::vec2 scale = _pixelSize / _windowSize;
-    return {(windowX + 0.5f) * scale.x, _pixelSize.y - (windowY + 0.5f) * scale.y};
+    return PixelToScreen(glm::vec2(windowX + 0.5f, windowY + 0.5f) * scale);
+}
+
+bool PointerBridge::OnGame(float windowX, float windowY) const {
+    const glm::vec2 scale = _pixelSize / _windowSize;
+    return _box.Contains(glm::vec2(windowX + 0.5f, windowY + 0.5f) * scale);
 }
 
 glm::vec2 PointerBridge::FingerToScreen(float x, float y) const {
-    return {x * _pixelSize.x, (1.0f - y) * _pixelSize.y};
+    return PixelToScreen(glm::vec2(x, y) * _pixelSize);
 }
 
 glm::vec2 PointerBridge::StickCentre() const {
-    return {_pixelSize.x * 0.5f, _pixelSize.y / 6.0f};
+    return {static_cast<float>(_box.size.x) * 0.5f, static_cast<float>(_box.size.y) / 6.0f};
 }
 
 bool PointerBridge::IsHeld(int pointerId) const {
@@ -91,7 +102,9 @@ bool PointerBridge::Handle(const SDL_Event& event) {
         }
         const glm::vec2 at = ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-            if (_enabled && _mousePointer < 0) {
+            const bool onGame =
+                OnGame(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (_enabled && _mousePointer < 0 && onGame) {
                 _mousePointer = Acquire();
                 if (_mousePointer >= 0) {
                     Down(_mousePointer, at);
@@ -111,7 +124,8 @@ bool PointerBridge::Handle(const SDL_Event& event) {
         return true;
     case SDL_FINGERDOWN: {
         const SDL_TouchFingerEvent& t = event.tfinger;
-        if (!_enabled || FindFinger(t.touchId, t.fingerId) != nullptr) {
+        if (!_enabled || FindFinger(t.touchId, t.fingerId) != nullptr ||
+            !_box.Contains(glm::vec2(t.x, t.y) * _pixelSize)) {
             return true;
         }
         auto slot =

@@ -50,6 +50,12 @@ void UISpritesModule::Initialize() {
 }
 
 void UISpritesModule::Dispose() {
+    // The purchases that launched the icons still in flight are saved already; their points are
+    // the player's too, so they count now rather than being lost with the icons (the game quits,
+    // or the hotel is left, mid-batch).
+    if (!_isDisposed && _isListening) {
+        CreditUnlanded(_view->Count() - _view->Displayed());
+    }
     _isDisposed = true;
     if (GameManager* gameManager = _gameManager.Get()) {
         gameManager->ADD_GAME_PROGRESS.Remove(AddProgress::Bind<&UISpritesModule::AddGameProgress>(this));
@@ -79,6 +85,15 @@ void UISpritesModule::Detach() {
 void UISpritesModule::AddGameProgress(glm::vec3 startPosition, int progressDelta) {
     if (_isDisposed || progressDelta < 1) {
         return;
+    }
+    if (_levelSteps.empty()) {
+        const Level::LevelView& level = *_levelView;
+        for (int lvl = 1; lvl + 1 <= level.MaxLevels(); ++lvl) {
+            Level::AreaController* const* area = _gameManager->AreasMap.TryGetValue(lvl);
+            if (area != nullptr && *area != nullptr) {
+                _levelSteps.push_back({lvl, level.MaxProgress(lvl), (*area)->View().Config().Reward});
+            }
+        }
     }
     // The player cannot walk while the icons fly.
     if (Joystick* joystick = _gameView->Joystick) {
@@ -138,6 +153,31 @@ void UISpritesModule::CheckIfReachNewLvl(int progress) {
         return; // saved and announced with the point
     }
     _hudManager->ShowAdditional<LevelUpHudMediator>(reward);
+}
+
+void UISpritesModule::CreditUnlanded(int points) {
+    GameManager* gameManager = _gameManager.Get();
+    if (points < 1 || gameManager == nullptr) {
+        return;
+    }
+    // As a landing does, point by point (at most one level per point), without the screens: a
+    // level reached pays its area's reward at once, as its screen would when closed. The hotel's
+    // scene may be gone already (the game quits): its table was noted at the launch.
+    Domain::GameModel& model = gameManager->Model;
+    for (int point = 0; point < points; ++point) {
+        const int progress = model.LoadProgress() + 1;
+        model.SaveProgress(progress);
+        const int lvl = model.LoadLvl();
+        for (const LevelStep& step : _levelSteps) {
+            if (step.lvl == lvl && step.maxProgress <= progress) {
+                model.SaveLvl(lvl + 1);
+                model.Cash += step.reward;
+                break;
+            }
+        }
+    }
+    model.Save();
+    model.SetChanged();
 }
 
 void UISpritesModule::OnAllFinished(int /*count*/) {

@@ -10,6 +10,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <vector>
+
 namespace Game::UI {
 
 // Turns every ADD_GAME_PROGRESS of the hotel into progress icons that fly from the place of the
@@ -22,8 +24,9 @@ public:
     ~UISpritesModule() override;
 
     void Initialize() override;
-    // Stops the icons in flight and returns them to the pool without landing them: points not
-    // landed are lost, as when the game is quit.
+    // Stops the icons in flight and returns them to the pool; the points they carried are
+    // saved at once (and a level they complete is gained, its reward paid), so a quit or a
+    // hotel left mid-batch loses nothing.
     void Dispose() override;
 
     // Whether the module listens to the view's landings (from a launch to the last landing).
@@ -33,6 +36,7 @@ private:
     void AddGameProgress(glm::vec3 startPosition, int progressDelta);
     void OnOneFinished();
     void CheckIfReachNewLvl(int progress);
+    void CreditUnlanded(int points);
     void OnAllFinished(int count);
     void Attach();
     void Detach();
@@ -41,6 +45,14 @@ private:
     Injection::Inject<GameView> _gameView{this};
     Injection::Inject<Level::LevelView> _levelView{this};
     Injection::Inject<Hud::HudManager> _hudManager{this};
+    // The levels that can complete: the progress that completes each and its area's reward,
+    // noted at the first launch, for the points credited when the hotel ends with icons in flight.
+    struct LevelStep {
+        int lvl;
+        int maxProgress;
+        int reward;
+    };
+    std::vector<LevelStep> _levelSteps;
     bool _isListening = false;
     bool _isDisposed = false;
 };

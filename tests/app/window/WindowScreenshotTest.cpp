@@ -1,99 +1,19 @@
 // Runs the window program under a virtual X display on small fixture contents and reads back the
 // screenshots it writes.
 
+#include "app/window/WindowTestSupport.h"
 #include "sim/SimTestSupport.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stb/stb_image.h>
-#include <sys/wait.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::error_code error;
-        if (!dir.empty() && fs::is_regular_file(fs::path(dir) / program, error)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-// Whether a pixel shows a colour under some amount of light: a scaled copy of it, from shade
-// (0.45) to full light.
-bool Shows(const unsigned char* pixel, Rgb colour) {
-    const float p[3] = {static_cast<float>(pixel[0]), static_cast<float>(pixel[1]),
-                        static_cast<float>(pixel[2])};
-    const float c[3] = {static_cast<float>(colour.r), static_cast<float>(colour.g),
-                        static_cast<float>(colour.b)};
-    const float scale = (p[0] * c[0] + p[1] * c[1] + p[2] * c[2]) / (c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-    if (scale < 0.45f || scale > 1.05f) {
-        return false;
-    }
-    float error = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        error += (p[i] - scale * c[i]) * (p[i] - scale * c[i]);
-    }
-    return error < 18.0f * 18.0f;
-}
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
-
-    // The share of pixels in a region (fractions of the image, top-left origin) that show a colour.
-    float Share(Rgb colour, float x0, float y0, float x1, float y1) const {
-        int hits = 0;
-        int total = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                hits += Shows(pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3, colour) ? 1 : 0;
-                ++total;
-            }
-        }
-        return total > 0 ? static_cast<float>(hits) / static_cast<float>(total) : 0.0f;
-    }
-
-    // The share of pixels in a region whose every channel is below `level`.
-    float DarkShare(int level, float x0, float y0, float x1, float y1) const {
-        int hits = 0;
-        int total = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                const unsigned char* pixel = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
-                hits += pixel[0] < level && pixel[1] < level && pixel[2] < level ? 1 : 0;
-                ++total;
-            }
-        }
-        return total > 0 ? static_cast<float>(hits) / static_cast<float>(total) : 0.0f;
-    }
-};
+using namespace WindowTest;
 
 class WindowProgram : public ::testing::Test {
 protected:
@@ -121,31 +41,22 @@ protected:
         return RunOn(fs::path(HOTEL_SOURCE_DIR) / "tests/fixtures/window" / fixture, frames);
     }
 
-    int RunOn(const fs::path& content, int frames) {
-        using SimTest::ShellQuote;
-        // An authority file of the test's own: without one, xvfb-run makes a temporary folder and
-        // on the way out now and then fails to remove it, which turns the exit status into 5.
-        const fs::path authority = work / "Xauthority";
-        std::ofstream{authority};
-        const std::string command =
-            "xvfb-run -a -f " + ShellQuote(authority.string()) + " -s '-screen 0 540x960x24' " +
-            ShellQuote(HOTEL_PROGRAM) + " --content " + ShellQuote(content.string()) + " --data " +
-            ShellQuote((work / "data").string()) + " --screenshot " +
-            ShellQuote((work / "out.png").string()) + " --frames " + std::to_string(frames) + " --seed 7 > " +
-            ShellQuote((work / "stdout.txt").string()) + " 2> " + ShellQuote((work / "stderr.txt").string());
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int RunOn(const fs::path& content, int frames, std::string screen = "540x960", std::string extra = "") {
+        const int status = RunWindow({.content = content,
+                                      .data = work / "data",
+                                      .screenshot = work / "out.png",
+                                      .frames = frames,
+                                      .screen = std::move(screen),
+                                      .extra = std::move(extra)});
+        std::error_code error;
+        fs::copy_file(work / "out.png.stderr", work / "stderr.txt", fs::copy_options::overwrite_existing,
+                      error);
+        return status;
     }
 
     std::string Errors() const { return ReadFile(work / "stderr.txt"); }
 
-    Image Screenshot() const {
-        Image image;
-        int channels = 0;
-        const std::string file = (work / "out.png").string();
-        image.pixels.reset(stbi_load(file.c_str(), &image.width, &image.height, &channels, 3));
-        return image;
-    }
+    Image Screenshot() const { return LoadPng(work / "out.png"); }
 };
 
 constexpr Rgb Floor{64, 166, 77};     // the floor box (0.25, 0.65, 0.30)
@@ -207,6 +118,44 @@ TEST_F(WindowProgram, FailingSavesAreToldOnTopOfTheGame) {
     ASSERT_NE(image.pixels, nullptr) << "no readable PNG was written";
     EXPECT_GT(image.DarkShare(70, 0, 0.03f, 1, 0.1f), 0.5f) << "no notice across the top";
     EXPECT_LT(image.DarkShare(70, 0, 0.2f, 1, 1), 0.1f) << "the game is not shown under the notice";
+}
+
+// A landscape window: the portrait game keeps its shape, centred between two dark bars, and its
+// screen is laid out on the letterbox (the button at the letterbox's bottom, the capsule in its
+// middle), not on the window.
+TEST_F(WindowProgram, ALandscapeWindowShowsThePortraitGameBetweenBars) {
+    ASSERT_EQ(RunOn(fs::path(HOTEL_SOURCE_DIR) / "tests/fixtures/window/basic", 60, "960x540",
+                    "--width 960 --height 540"),
+              0)
+        << Errors();
+    const Image image = Screenshot();
+    ASSERT_NE(image.pixels, nullptr) << "no readable PNG was written";
+    ASSERT_EQ(image.width, 960);
+    ASSERT_EQ(image.height, 540);
+    // 540 x 960 scaled to 540 high is 304 wide, from pixel 328 on.
+    constexpr float left = 328.0f / 960.0f;
+    constexpr float width = 304.0f / 960.0f;
+    const auto x = [&](float fraction) { return left + fraction * width; };
+    EXPECT_GT(image.DarkShare(30, 0, 0, left - 0.005f, 1), 0.99f) << "the left bar";
+    EXPECT_GT(image.DarkShare(30, x(1.0f) + 0.005f, 0, 1, 1), 0.99f) << "the right bar";
+    EXPECT_GT(image.Share(Floor, x(0), 0, x(1), 1), 0.6f);
+    EXPECT_GT(image.Share(Guest, x(1.0f / 3), 1.0f / 3, x(2.0f / 3), 2.0f / 3), 0.02f);
+    EXPECT_GT(image.Share(Button, x(0.3f), 0.85f, x(0.7f), 0.97f), 0.5f);
+    EXPECT_GT(image.Share(CashIcon, x(0.3f), 0.0f, x(0.7f), 0.12f), 0.005f);
+}
+
+// Without a sound device (as under the virtual display here) the game says so once; the sound
+// library's own lines about the cards it looked for stay off the console. With a device there is
+// nothing to say at all.
+TEST_F(WindowProgram, AMissingSoundDeviceIsOneWarningNotTheSoundLibrarysLines) {
+    ASSERT_EQ(Run("basic", 5), 0) << Errors();
+    const std::string console = ReadFile(work / "out.png.stdout") + Errors();
+    EXPECT_EQ(console.find("ALSA lib"), std::string::npos) << console;
+    int audioLines = 0;
+    for (const std::string& line : SimTest::Lines(console)) {
+        audioLines += line.find("audio") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_LE(audioLines, 1) << console;
 }
 
 TEST_F(WindowProgram, ScreenshotsAreTheSameEveryRun) {

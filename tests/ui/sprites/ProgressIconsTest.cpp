@@ -332,7 +332,7 @@ TEST_F(ProgressIconsTest, OverlappingBatchesCountEachIconOnceAndEndTogether) {
     EXPECT_EQ(Progress(), 5);
 }
 
-TEST_F(ProgressIconsTest, LeavingTheHotelMidBatchKeepsTheLandedPointsAndDropsTheRest) {
+TEST_F(ProgressIconsTest, LeavingTheHotelMidBatchCreditsThePointsStillInFlight) {
     BootIntoPlay(6);
     Earn(4);
     ASSERT_TRUE(game.StepUntil([this] { return Progress() == 8; }, 4 * FramesPerSecond));
@@ -342,15 +342,36 @@ TEST_F(ProgressIconsTest, LeavingTheHotelMidBatchKeepsTheLandedPointsAndDropsThe
         std::make_unique<Game::States::GameLoadLevelState>());
     EXPECT_EQ(Pool().CountInstances(), 0) << "the icons in flight went back to the pool";
     EXPECT_EQ(Icons().InFlight(), 0);
+    EXPECT_EQ(Progress(), 10) << "the points still in flight are saved with the landed ones";
     game.Step(3 * FramesPerSecond);
-    EXPECT_EQ(Progress(), 8) << "the points not landed are lost";
+    EXPECT_EQ(Progress(), 10) << "and count once";
 
     ASSERT_TRUE(game.StepUntil([this] { return Play() != nullptr && Play()->Player() != nullptr; }, 600));
     game.Step();
     EXPECT_TRUE(JoystickOn());
     Earn(2);
     ASSERT_GT(FramesUntilTheStickIsBack(), 0);
-    EXPECT_EQ(Progress(), 10) << "the next hotel's icons land as ever";
+    EXPECT_EQ(Progress(), 12) << "the next hotel's icons land as ever";
+}
+
+// The point that completes level 1 is still flying when the hotel goes (the game quits): the
+// level is gained and the lobby's reward paid without a screen, so the hotel is not left one
+// point short with nothing more to earn at its level.
+TEST_F(ProgressIconsTest, APointInFlightThatCompletesALevelGainsItWhenTheHotelIsLeft) {
+    BootIntoPlay(16);
+    Earn(2);
+    ASSERT_TRUE(game.StepUntil([this] { return Progress() == 17; }, 4 * FramesPerSecond));
+    ASSERT_EQ(Icons().InFlight(), 1);
+    const int cash = Manager().Model.Cash;
+
+    game.Get<Game::States::GameStateManager>().SwitchToState(
+        std::make_unique<Game::States::GameLoadLevelState>());
+    EXPECT_EQ(Progress(), 18);
+    EXPECT_EQ(Lvl(), 2);
+    EXPECT_EQ(OpenScreens<LevelUpHudMediator>(), 0);
+    ASSERT_TRUE(game.StepUntil([this] { return Play() != nullptr && Play()->Player() != nullptr; }, 600));
+    EXPECT_EQ(Manager().Model.Cash, cash + 300);
+    EXPECT_EQ(Lvl(), 2);
 }
 
 TEST_F(ProgressIconsTest, ALevelUpScreenStillOpenWhenTheHotelIsLeftPaysItsRewardOnce) {

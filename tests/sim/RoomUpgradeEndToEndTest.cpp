@@ -170,10 +170,11 @@ TEST_F(RoomUpgradeScreen, TheChoiceSavesTheInteriorFliesTheRewardFromTheRoomAndR
         }
     }
 
-    // Nothing is credited a second time, when the app quits or the hotel's play ends.
+    // Nothing is credited a second time, when the app quits or the hotel's play ends: the icon
+    // still in flight counts once, as the app quits, and the screen adds nothing.
     game.Engine().Quit();
     game.StartBehaviour().Reload();
-    EXPECT_EQ(Int("HotelProgress1"), 5);
+    EXPECT_EQ(Int("HotelProgress1"), 6);
     EXPECT_EQ(flights.size(), 1u);
 }
 

@@ -10,6 +10,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <optional>
+
 namespace Game::UI {
 
 // Turns every ADD_GAME_PROGRESS of the hotel into progress icons that fly from the place of the
@@ -22,12 +24,18 @@ public:
     ~UISpritesModule() override;
 
     void Initialize() override;
-    // Stops the icons in flight and returns them to the pool without landing them: points not
-    // landed are lost, as when the game is quit.
+    // Stops the icons in flight and returns them to the pool without landing them: the points
+    // not landed when the hotel is left are lost.
     void Dispose() override;
 
     // Whether the module listens to the view's landings (from a launch to the last landing).
     bool IsListening() const { return _isListening; }
+
+    // Saves the points of the icons not landed yet, at once, for the hotel they were earned in,
+    // and stops the icons: the app quits, and a point on its way is the player's all the same.
+    // A level completed by them is saved and its area's reward paid straight into the cash, as
+    // no level-up screen can show any more; no event is raised. Run when the app quits.
+    void LandPending();
 
 private:
     void AddGameProgress(glm::vec3 startPosition, int progressDelta);
@@ -36,6 +44,8 @@ private:
     void OnAllFinished(int count);
     void Attach();
     void Detach();
+    // The area reward for completing `lvl`, or nothing (logged) when no area has that TargetLvl.
+    std::optional<int> LevelReward(int lvl) const;
 
     Injection::Inject<GameManager> _gameManager{this};
     Injection::Inject<GameView> _gameView{this};
@@ -43,6 +53,8 @@ private:
     Injection::Inject<Hud::HudManager> _hudManager{this};
     bool _isListening = false;
     bool _isDisposed = false;
+    // The hotel this module's points belong to.
+    int _hotel = 0;
 };
 
 } // namespace Game::UI

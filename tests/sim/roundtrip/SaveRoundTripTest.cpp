@@ -15,13 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -57,8 +58,9 @@ bool HasPrefix(std::string_view key, std::string_view prefix) {
 struct LoadChange {
     std::string_view key; // a key, or the start of keys when it ends in '*'
     std::string_view reason;
-    // This change of the key (as left, as loaded; null when missing) is the one the game makes.
-    bool (*made)(const Json& left, const Json& loaded, const Json& leftStore, const Json& loadedStore);
+    // This change of the key (as left, as loaded; null when missing) is the one the game makes, with
+    // the store it loaded.
+    bool (*made)(const Json& left, const Json& loaded, const Json& loadedStore);
 };
 
 const LoadChange LoadChanges[] = {
@@ -66,16 +68,14 @@ const LoadChange LoadChanges[] = {
      "a room that becomes available while the hotel's progress is 18 or 20 shows the tutorial step about "
      "serving at the reception, once; rooms start available, so a restart at that progress shows it and "
      "marks it shown",
-     [](const Json& left, const Json& loaded, const Json&, const Json& store) {
+     [](const Json& left, const Json& loaded, const Json& store) {
          const int progress = ProgressOf(store, HotelOf(store));
          return left.is_null() && loaded == 1 && (progress == 18 || progress == 20);
      }},
     {"IsUsed*",
      "a bought room that starts available saves that it is not used; room 0 of a hotel, bought from the "
      "start, has no such key before its hotel is first played",
-     [](const Json& left, const Json& loaded, const Json&, const Json&) {
-         return left.is_null() && loaded == 0;
-     }},
+     [](const Json& left, const Json& loaded, const Json&) { return left.is_null() && loaded == 0; }},
 };
 
 bool Matches(std::string_view pattern, std::string_view key) {
@@ -305,7 +305,7 @@ protected:
     void Unexpected(int index, const std::string& key, const Json& before, const Json& after,
                     const Json& loaded) {
         for (const LoadChange& change : LoadChanges) {
-            if (Matches(change.key, key) && change.made(before, after, left, loaded)) {
+            if (Matches(change.key, key) && change.made(before, after, loaded)) {
                 ++expectedChanges;
                 return;
             }

@@ -1,8 +1,8 @@
 // hotel-sim: the game headless. It prepares the save (--set, --hotel, --cash), boots the start
 // scene of a content folder on a virtual clock, plays an optional input script (whose dump steps
-// write dumps during the run), steps a number of frames and writes a state dump; or, with
-// --check, validates the content without running it (against the levels saved in --data, when
-// given).
+// write dumps during the run, as --dump-at does), steps a number of frames (or until a --stop-when
+// condition holds) and writes a state dump; or, with --check, validates the content without
+// running it (against the levels saved in --data, when given).
 //
 // Exit status: 0 on success, 2 on bad arguments (a data folder that cannot be used among them), a
 // bad input script or bad content (one message per problem on stderr), 1 when saving failed
@@ -18,6 +18,7 @@
 #include "sim/InputScript.h"
 #include "sim/ProgressBar.h"
 #include "sim/Simulation.h"
+#include "sim/StopCondition.h"
 #include "sim/autoplay/Autoplay.h"
 #include "sim/replay/ContentHash.h"
 #include "sim/replay/Recorder.h"
@@ -75,6 +76,8 @@ struct Arguments {
     double limit = 3.0 * 3600.0;
     std::string record;
     std::string replay;
+    std::vector<std::string> dumpAt;
+    std::vector<std::string> stopWhen;
 };
 
 void Report(const std::string& message) {
@@ -92,6 +95,25 @@ void RouteLogToStderr() {
     auto logger = spdlog::stderr_logger_st("hotel-sim");
     logger->set_pattern("hotel-sim: %l: %v");
     spdlog::set_default_logger(std::move(logger));
+}
+
+// --dump-at and --stop-when: dumps at given moments of any run (autoplay too), and a run that ends
+// at the first moment the game shows something (a state of the player, an open screen).
+void AddStopOptions(CLI::App& app, Arguments& args) {
+    app.add_option("--dump-at", args.dumpAt,
+                   "SECONDS=FILE: also write a state dump to FILE at the end of the first frame whose time "
+                   "reaches SECONDS, as an input script's dump step does (repeatable; works with --autoplay)")
+        ->allow_extra_args(false)
+        ->type_name("SECONDS=FILE");
+    app.add_option("--stop-when", args.stopWhen,
+                   "end the run at the first frame at which this holds: game=STATE (the top-level game "
+                   "state's class), player=STATE (the player's state class), screen=NAME (an open screen's "
+                   "mediator), staff=STATE (a member of the staff in "
+                   "that state) or icons (progress icons in flight), each optionally followed by @SECONDS "
+                   "(it counts from then on) and ~SECONDS (it must hold that long); repeatable, the first "
+                   "to hold ends the run, which ends as any run does (the dump, the app's quit)")
+        ->allow_extra_args(false)
+        ->type_name("CONDITION");
 }
 
 // Parses the command line; answers an exit status when the program should stop here.
@@ -162,6 +184,7 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         ->excludes(app.get_option("--dt"))
         ->excludes(frames)
         ->excludes(seconds);
+    AddStopOptions(app, args);
     app.add_flag("--check", args.check, "validate the content only");
     app.add_flag("--quiet", args.quiet, "no progress lines");
     try {
@@ -232,20 +255,63 @@ std::optional<int> ReadCash(const Arguments& args, std::optional<int>& cash) {
     return std::nullopt;
 }
 
-// Every dump step of the script must be able to write its file: its folder exists.
+// Every dump step of the script (and of --dump-at) must be able to write its file: its folder exists.
 bool DumpFoldersExist(const std::string& scriptFile, const Sim::InputScript& script) {
     bool ok = true;
     for (const Sim::ScriptStep& step : script.steps) {
         if (const auto* dump = std::get_if<Sim::DumpStep>(&step.action)) {
             const std::filesystem::path folder = std::filesystem::absolute(dump->file).parent_path();
             if (!std::filesystem::is_directory(folder)) {
-                Report(scriptFile + ": " + step.where + ".dump: the folder " + folder.string() +
-                       " does not exist");
+                const bool option = step.where.rfind("--", 0) == 0;
+                Report((option ? step.where : scriptFile + ": " + step.where + ".dump") + ": the folder " +
+                       folder.string() + " does not exist");
                 ok = false;
             }
         }
     }
     return ok;
+}
+
+// --dump-at SECONDS=FILE: dump steps added to the input script (made when there is none), so they
+// are written as the script's own are; answers an exit status when one is bad.
+std::optional<int> AddDumpSteps(const Arguments& args, std::optional<Sim::InputScript>& input) {
+    bool ok = true;
+    for (std::size_t i = 0; i < args.dumpAt.size(); ++i) {
+        const std::string& text = args.dumpAt[i];
+        const std::size_t equals = text.find('=');
+        double at = -1.0;
+        if (equals != std::string::npos) {
+            const auto [last, error] = std::from_chars(text.data(), text.data() + equals, at);
+            if (error != std::errc() || last != text.data() + equals) {
+                at = -1.0;
+            }
+        }
+        if (!(at >= 0.0) || !std::isfinite(at) || equals + 1 >= text.size()) {
+            Report("--dump-at: expected SECONDS=FILE with 0 or more seconds, got '" + text + "'");
+            ok = false;
+            continue;
+        }
+        if (!input) {
+            input.emplace();
+        }
+        input->steps.push_back(Sim::ScriptStep{at, Sim::DumpStep{text.substr(equals + 1)},
+                                               "--dump-at[" + std::to_string(i) + "]"});
+    }
+    return ok ? std::nullopt : std::optional<int>(ExitBadInput);
+}
+
+// --stop-when: the conditions; answers an exit status when one is bad.
+std::optional<int> ReadStopConditions(const Arguments& args, std::vector<Sim::StopCondition>& conditions) {
+    bool ok = true;
+    for (const std::string& text : args.stopWhen) {
+        try {
+            conditions.push_back(Sim::StopCondition::Parse(text));
+        } catch (const std::invalid_argument& e) {
+            Report(std::string("--stop-when: ") + e.what());
+            ok = false;
+        }
+    }
+    return ok ? std::nullopt : std::optional<int>(ExitBadInput);
 }
 
 // "1:02:03"
@@ -399,9 +465,16 @@ int RunGame(const Arguments& args) {
             ReportAll(e.Problems());
             return ExitBadInput;
         }
-        if (!DumpFoldersExist(args.input, *options.input)) {
-            return ExitBadInput;
-        }
+    }
+    if (const std::optional<int> status = AddDumpSteps(args, options.input)) {
+        return *status;
+    }
+    if (options.input && !DumpFoldersExist(args.input, *options.input)) {
+        return ExitBadInput;
+    }
+    std::vector<Sim::StopCondition> conditions;
+    if (const std::optional<int> status = ReadStopConditions(args, conditions)) {
+        return *status;
     }
 
     Sim::Simulation sim(options);
@@ -447,9 +520,18 @@ int RunGame(const Arguments& args) {
     if (args.autoplay) {
         bot = &sim.Engine().System<Sim::Autoplay::Bot>();
         bot->SetLog(args.autoplayLog ? &std::cerr : nullptr);
-        if (playThrough) {
-            sim.StopWhen([bot] { return bot->Finished() || bot->Stuck(); });
-        }
+    }
+    std::optional<Sim::StopWatch> watch;
+    if (!conditions.empty()) {
+        watch.emplace(std::move(conditions));
+    }
+    if (playThrough || watch) {
+        sim.StopWhen([&sim, &watch, bot, playThrough] {
+            if (watch && sim.Probe() != nullptr && watch->Check(*sim.Probe(), sim.Time())) {
+                return true;
+            }
+            return playThrough && (bot->Finished() || bot->Stuck());
+        });
     }
     bool ran = false;
     try {
@@ -466,7 +548,10 @@ int RunGame(const Arguments& args) {
     }
     int status = ExitOk;
     std::string outcome;
-    if (playThrough) {
+    if (const Sim::StopCondition* fired = watch ? watch->Fired() : nullptr) {
+        outcome = "stopped at frame " + std::to_string(sim.Frame()) + " (" + Clock(sim.Time()) +
+                  " of game time): " + fired->Text();
+    } else if (playThrough) {
         if (bot->Finished()) {
             outcome = "autoplay: finished every hotel at " + Clock(sim.Time()) + " of game time";
         } else {

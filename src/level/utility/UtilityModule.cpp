@@ -91,6 +91,7 @@ void UtilityModule::Initialize() {
     gameManager.ON_PLAYER_TRY_DROP_INVENTORY.Add(
         ::Core::Delegate<void(ItemToiletController*)>::Bind<&UtilityModule::OnPlayerTryDropInventory>(this));
     _timer->TICK.Add(::Core::Delegate<void()>::Bind<&UtilityModule::OnTick>(this));
+    _view->ON_APP_QUIT.Add(::Core::Delegate<void()>::Bind<&UtilityModule::LandCabinRolls>(this));
 }
 
 bool UtilityModule::HasSupply(Domain::InventoryType type) const {
@@ -303,6 +304,21 @@ void UtilityModule::OnCabinRollLanded(InventoryController* roll) {
     cabin->Model().Duration = 0.0f;
     cabin->Model().SetChanged();
     cabin->FireItemFinished();
+}
+
+void UtilityModule::LandCabinRolls() {
+    if (_isDisposed || _inventoryItemMap.Count() == 0) {
+        return;
+    }
+    // The player's thrown roll has left the saved stack already; its cabin is saved as refilled
+    // only when it lands.
+    std::vector<InventoryController*> flying;
+    for (const auto& [roll, cabin] : _inventoryItemMap) {
+        flying.push_back(roll);
+    }
+    for (InventoryController* roll : flying) {
+        OnCabinRollLanded(roll);
+    }
 }
 
 bool UtilityModule::NeedsPaper(const ItemToiletController& cabin) const {
@@ -541,6 +557,9 @@ void UtilityModule::Dispose() {
     }
     if (::Core::Timer* timer = _timer.Get()) {
         timer->TICK.Remove(::Core::Delegate<void()>::Bind<&UtilityModule::OnTick>(this));
+    }
+    if (!_viewLife.expired()) {
+        _view->ON_APP_QUIT.Remove(::Core::Delegate<void()>::Bind<&UtilityModule::LandCabinRolls>(this));
     }
     for (auto& staff : _staff) {
         staff->ON_PURCHASED.Remove(StaffHandler::Bind<&UtilityModule::OnStaffPurchased>(this));

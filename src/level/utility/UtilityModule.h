@@ -97,6 +97,9 @@ private:
     void OnPlayerRollLanded(InventoryController* roll);
     void OnReturnedRollLanded(InventoryController* roll);
     void OnCabinRollLanded(InventoryController* roll);
+    // The app quits: every roll on its way into a cabin lands now, so the cabin is refilled
+    // with the roll its carrier gave away.
+    void LandCabinRolls();
     void OnItemAdded(ItemController* item);
     void OnStaffPurchased(StaffController* staff);
     void OnArrivedToUtility(StaffController* staff);

@@ -12,4 +12,8 @@ void UtilityModuleView::Awake() {
     InventoryMap.Add(Domain::InventoryType::ToiletPaper, ToiletPaperPool);
 }
 
+void UtilityModuleView::OnApplicationQuit() {
+    ON_APP_QUIT.Invoke();
+}
+
 } // namespace Game::Level

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/collections/Dictionary.h"
+#include "core/listeners/Event.h"
 #include "domain/InventoryType.h"
 #include "level/loader/LoaderView.h"
 #include "level/utility/UtilityView.h"
@@ -21,11 +22,14 @@ public:
     std::vector<LoaderView*> LoaderViews;
     // The pool of each kind of carried item.
     Core::Dictionary<Domain::InventoryType, UI::ComponentPoolFactory*> InventoryMap;
+    // The app quits (while rolls may still be in the air).
+    Core::Event<> ON_APP_QUIT;
 
     void Fields(Platform::FieldVisitor& f) override { f("ToiletPaperPool", ToiletPaperPool); }
 
 protected:
     void Awake() override;
+    void OnApplicationQuit() override;
 };
 
 } // namespace Game::Level

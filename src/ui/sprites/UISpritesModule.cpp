@@ -21,6 +21,7 @@ namespace {
 using AddProgress = ::Core::Delegate<void(glm::vec3, int)>;
 using OneFinished = ::Core::Delegate<void()>;
 using AllFinished = ::Core::Delegate<void(int)>;
+using AppQuit = ::Core::Delegate<void()>;
 
 // What the end of a batch at exactly this saved progress shows and sends.
 struct Milestone {
@@ -47,6 +48,7 @@ UISpritesModule::~UISpritesModule() = default;
 
 void UISpritesModule::Initialize() {
     _gameManager->ADD_GAME_PROGRESS.Add(AddProgress::Bind<&UISpritesModule::AddGameProgress>(this));
+    _view->ON_APP_QUIT.Add(AppQuit::Bind<&UISpritesModule::LandPending>(this));
 }
 
 void UISpritesModule::Dispose() {
@@ -60,6 +62,7 @@ void UISpritesModule::Dispose() {
     if (GameManager* gameManager = _gameManager.Get()) {
         gameManager->ADD_GAME_PROGRESS.Remove(AddProgress::Bind<&UISpritesModule::AddGameProgress>(this));
     }
+    _view->ON_APP_QUIT.Remove(AppQuit::Bind<&UISpritesModule::LandPending>(this));
     Detach();
     _view->StopParticles();
 }
@@ -121,6 +124,18 @@ void UISpritesModule::OnOneFinished() {
     model.SetChanged();
 }
 
+std::optional<int> UISpritesModule::LevelReward(int lvl) const {
+    Level::AreaController* const* area = _gameManager->AreasMap.TryGetValue(lvl);
+    if (area == nullptr || *area == nullptr) {
+        // The hotel's rules refuse such content; the hotel stays at its level.
+        Platform::Log::Error(_levelView->gameObject().Path() + ": no area has TargetLvl " +
+                             std::to_string(lvl) + ", so completing level " + std::to_string(lvl) +
+                             " has no reward; the hotel stays there");
+        return std::nullopt;
+    }
+    return (*area)->View().Config().Reward;
+}
+
 void UISpritesModule::CheckIfReachNewLvl(int progress) {
     Domain::GameModel& model = _gameManager->Model;
     const int lvl = model.LoadLvl();
@@ -131,15 +146,10 @@ void UISpritesModule::CheckIfReachNewLvl(int progress) {
     if (lvl + 1 > _levelView->MaxLevels()) {
         return;
     }
-    Level::AreaController* const* area = _gameManager->AreasMap.TryGetValue(lvl);
-    if (area == nullptr || *area == nullptr) {
-        // The hotel's rules refuse such content; the hotel stays at its level.
-        Platform::Log::Error(_levelView->gameObject().Path() + ": no area has TargetLvl " +
-                             std::to_string(lvl) + ", so completing level " + std::to_string(lvl) +
-                             " has no reward; the hotel stays there");
+    const std::optional<int> reward = LevelReward(lvl);
+    if (!reward) {
         return;
     }
-    const int reward = (*area)->View().Config().Reward;
     model.SaveLvl(lvl + 1);
     _gameManager->FireLevelChanged(model.LoadLvl());
     const GameView& gameView = *_gameView;
@@ -149,10 +159,22 @@ void UISpritesModule::CheckIfReachNewLvl(int progress) {
                                                                  typeid(LevelUpHudView),
                                                                  typeid(LevelUpHudMediator)) +
                              "; the reward of level " + std::to_string(lvl) + " is paid at once");
-        model.Cash += reward;
+        model.Cash += *reward;
         return; // saved and announced with the point
     }
-    _hudManager->ShowAdditional<LevelUpHudMediator>(reward);
+    _hudManager->ShowAdditional<LevelUpHudMediator>(*reward);
+}
+
+void UISpritesModule::LandPending() {
+    // The app quits while the hotel is still live: the points on their way count now, and the
+    // icons stop, so that the hotel's end (Dispose) finds nothing left to credit.
+    if (_isDisposed || !_isListening) {
+        return;
+    }
+    const int pending = _view->Pending();
+    _view->StopParticles();
+    Detach();
+    CreditUnlanded(pending);
 }
 
 void UISpritesModule::CreditUnlanded(int points) {

@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace Game::UI {
@@ -32,10 +33,17 @@ public:
     // Whether the module listens to the view's landings (from a launch to the last landing).
     bool IsListening() const { return _isListening; }
 
+    // The app quits: the points of the icons not landed yet are saved at once (a level they
+    // complete is gained and its reward paid, as no level-up screen can show any more) and the
+    // icons stop. Run on the view's ON_APP_QUIT.
+    void LandPending();
+
 private:
     void AddGameProgress(glm::vec3 startPosition, int progressDelta);
     void OnOneFinished();
     void CheckIfReachNewLvl(int progress);
+    // The area reward for completing `lvl`, or nothing (logged) when no area has that TargetLvl.
+    std::optional<int> LevelReward(int lvl) const;
     void CreditUnlanded(int points);
     void OnAllFinished(int count);
     void Attach();

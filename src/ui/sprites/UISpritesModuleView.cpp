@@ -24,6 +24,10 @@ void UISpritesModuleView::Awake() {
     _flying.reserve(FlyingCapacity);
 }
 
+void UISpritesModuleView::OnApplicationQuit() {
+    ON_APP_QUIT.Invoke();
+}
+
 glm::vec3 UISpritesModuleView::EndPosition() const {
     if (_progressSprite == nullptr) {
         return glm::vec3(0.0f);

@@ -27,6 +27,8 @@ public:
     // The last icon in flight has landed; the argument is the number of icons landed since the
     // icons last came to rest.
     Core::Event<int> ON_ALL_FINISHED;
+    // The app quits (while icons may still be on their way).
+    Core::Event<> ON_APP_QUIT;
 
     static constexpr float _spawnDelay = 0.1f;
     static constexpr float _spriteRadius = 325.0f;
@@ -49,6 +51,8 @@ public:
     int Count() const { return _count; }
     // Icons on their way now (launched, not landed).
     int InFlight() const { return _inFlight; }
+    // Points not landed yet: the icons on their way and those still to launch.
+    int Pending() const { return _count - _displayed; }
     // The icons on their way, oldest first.
     const std::vector<SpriteView*>& Flying() const { return _flying; }
     // The screen point the icons fly to: the centre of the progress icon.
@@ -63,6 +67,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnApplicationQuit() override;
 
 private:
     void SpawnOne(const glm::vec3& startPosition);

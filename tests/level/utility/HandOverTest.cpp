@@ -91,6 +91,28 @@ TEST_F(HandOver, AtACabinTheBottomRollFliesThereAndTheOthersSlideDown) {
     EXPECT_TRUE(Module().InventoryItemMap().IsEmpty());
 }
 
+// The thrown roll left the saved stack at the throw; the app quitting before it lands must not
+// lose it: the cabin is saved refilled.
+TEST_F(HandOver, QuittingWhileTheRollFliesToTheCabinSavesTheCabinRefilled) {
+    Open();
+    RunOut(0);
+    SaveCarried("1,1");
+    StartHotel();
+    Frames(5);
+    Game::Level::ItemToiletController& cabin = Cabin(1, 0);
+    StopAt(cabin.View().Position());
+    ASSERT_EQ(StoredModel(), R"({"Cash":0,"Hotel":1,"InventoryTypes":[1]})");
+    ASSERT_EQ(SavedVisits(1, 0), 5) << "in the air";
+
+    engine.Quit();
+    EXPECT_EQ(SavedVisits(1, 0), 0);
+    EXPECT_TRUE(IsFree(1, 0));
+    EXPECT_EQ(StoredModel(), R"({"Cash":0,"Hotel":1,"InventoryTypes":[1]})")
+        << "the other roll stays carried";
+    EXPECT_TRUE(Module().InventoryItemMap().IsEmpty());
+    EXPECT_EQ(Module().Inventories().size(), 1u);
+}
+
 TEST_F(HandOver, AtTheDropOffTheTopRollGoesBackIntoThePool) {
     SaveCarried("1,1");
     StartHotel();

@@ -374,6 +374,28 @@ TEST_F(ProgressIconsTest, APointInFlightThatCompletesALevelGainsItWhenTheHotelIs
     EXPECT_EQ(Lvl(), 2);
 }
 
+// The app quits mid-batch: the points still on their way are saved at once, and the level they
+// complete too, with its reward (300 for the lobby) paid straight in, as no screen can show it.
+TEST_F(ProgressIconsTest, QuittingMidBatchSavesThePointsNotLandedAndTheLevelTheyComplete) {
+    BootIntoPlay(15);
+    Earn(5);
+    ASSERT_TRUE(game.StepUntil([this] { return Progress() == 16; }, 4 * FramesPerSecond));
+    const int cash = Manager().Model.Cash;
+
+    game.Engine().Quit();
+    EXPECT_EQ(Progress(), 20);
+    EXPECT_EQ(Lvl(), 2);
+    EXPECT_EQ(Manager().Model.Cash, cash + 300);
+    EXPECT_EQ(game.Store().GetString("model"),
+              R"({"Cash":)" + std::to_string(cash + 300) + R"(,"Hotel":1,"InventoryTypes":[]})");
+    EXPECT_EQ(OpenScreens<LevelUpHudMediator>(), 0);
+    EXPECT_EQ(Icons().InFlight(), 0);
+    EXPECT_EQ(Pool().CountInstances(), 0);
+    game.Step(3 * FramesPerSecond);
+    EXPECT_EQ(Progress(), 20) << "no point counts twice";
+    EXPECT_EQ(Manager().Model.Cash, cash + 300);
+}
+
 TEST_F(ProgressIconsTest, ALevelUpScreenStillOpenWhenTheHotelIsLeftPaysItsRewardOnce) {
     BootIntoPlay(17);
     Earn(1);

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentError.h"
+#include "platform/resources/ContentPaths.h"
 #include "platform/resources/ContentProblems.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
@@ -28,7 +29,10 @@
 #include "render/scene/ShapeRenderer.h"
 #include "render/scene/View.h"
 #include "render/ui/CanvasPainter.h"
+#include "render/ui/IconSheet.h"
+#include "render/ui/IconTexture.h"
 #include "render/ui/ImGuiPainter.h"
+#include "sim/SpriteCheck.h"
 #include "sim/autoplay/Autoplay.h"
 
 #include <algorithm>
@@ -67,6 +71,8 @@ public:
 
 private:
     void Report(std::vector<std::string> lines, bool content);
+    // The content's icons, drawn for the sprites it names; a sprite without one stops the game.
+    bool LoadIcons();
     void HandleEvents();
     void FollowWindowSize();
     void StepGame(double seconds);
@@ -88,6 +94,8 @@ private:
     Render::ShapeRenderer _shapes;
     Render::ShapeCollector _collector;
     Render::CanvasPainter _canvases;
+    Render::IconSheet _icons;
+    std::unique_ptr<Render::IconTexture> _iconTexture;
     Render::PointerBridge _input;
     Render::PauseSwitch _pause;
     std::optional<Problem> _problem;
@@ -131,6 +139,9 @@ void Session::Boot() {
         engine->System<Platform::Ads::AdService>().Settings().overlayTakesInput = true;
         engine->System<Platform::Consent::ConsentService>().Settings().autoAnswer = false;
     }
+    if (!LoadIcons()) {
+        return;
+    }
     Platform::SceneManager::AddLoadFailed(this, [this](const Platform::SceneOperation& operation) {
         std::vector<std::string> lines = operation.Problems();
         if (lines.empty()) {
@@ -146,6 +157,22 @@ void Session::Boot() {
     } catch (const std::exception& e) {
         Report({std::string("cannot load the start scene: ") + e.what()}, true);
     }
+}
+
+bool Session::LoadIcons() {
+    _icons = Render::IconSheet::Load(Platform::ContentPaths::Root() / "icons", "icons");
+    _iconTexture = std::make_unique<Render::IconTexture>(_icons);
+    _canvases.SetIcons(&_icons);
+    std::vector<std::string> problems = _icons.Problems();
+    for (std::string& line :
+         Sim::ContentSpriteProblems([this](std::string_view sprite) { return _icons.Has(sprite); })) {
+        problems.push_back(std::move(line));
+    }
+    if (!problems.empty()) {
+        Report(std::move(problems), true);
+        return false;
+    }
+    return true;
 }
 
 void Session::FollowWindowSize() {
@@ -280,7 +307,8 @@ void Session::Draw() {
     if (!_problem) {
         const ImGuiIO& io = ImGui::GetIO();
         Render::ImGuiPainter painter(*ImGui::GetBackgroundDrawList(), _gui.Font(),
-                                     {io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y});
+                                     {io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y},
+                                     _iconTexture != nullptr ? _iconTexture->Id() : 0u);
         _canvases.Paint(painter, screen, camera);
     }
     DrawOverlays();

@@ -20,18 +20,33 @@ class Slider;
 
 namespace Render {
 
+class IconSheet;
+struct IconRect;
+
 // Paints the widgets of the enabled canvases of the running engine: world-space canvases
 // (floating labels) first, farthest first, through the camera's WorldToScreenPoint; then the
 // screen-space canvases by sorting order (enable order among equals), each one's active widgets
-// in hierarchy order. Images are filled rectangles in their colour (filled images show their
-// fill amount), texts are laid out in their rectangle with inline sprites, sliders show their
-// value. A canvas inside another canvas is painted as part of the outer one.
+// in hierarchy order. Images show their sprite's icon tinted by their colour (a Sliced image
+// keeps its icon's corners and stretches the middle; a Filled one shows its fill amount), or a
+// rectangle in their colour when they name no sprite or one the sheet lacks. Texts are laid
+// out in their rectangle with their inline sprites as icons, sliders show their value. A canvas
+// inside another canvas is painted as part of the outer one.
+//
+// A world-space canvas that would come out smaller on screen than MinLabelHeight of the screen's
+// height is painted larger about its centre, so floating labels stay readable at every zoom.
 //
 // Buttons are tinted as they are pressed (through the event system) or not interactable.
 // All working lists keep their storage between frames, so a steady screen paints without
 // allocating.
 class CanvasPainter {
 public:
+    // The smallest height of a floating label, as a part of the screen's height.
+    static constexpr float MinLabelHeight = 0.05f;
+
+    // The icons sprites are drawn with; null (the default) draws none. The sheet must outlive
+    // the painter's use of it.
+    void SetIcons(const IconSheet* icons) { _icons = icons; }
+
     // `screenSize` is the screen in pixels; `camera` may be null (world-space canvases are then
     // not shown).
     void Paint(Painter& painter, glm::vec2 screenSize, const Platform::Camera* camera);
@@ -58,6 +73,9 @@ private:
     void PaintSlider(const Platform::Slider& slider, const Corners& corners);
     void PaintSprite(const Platform::TextRun& sprite, glm::vec2 topLeft, float size,
                      const Platform::Color& colour);
+    void PaintIcon(const Platform::Image& image, const IconRect& icon, const Corners& corners,
+                   const Platform::Color& colour);
+    const IconRect* FindIcon(std::string_view name) const;
     void Layout(float size, float maxWidth);
     Platform::Color ButtonTint(const Platform::GameObject& object) const;
 
@@ -65,6 +83,10 @@ private:
     glm::vec2 _screen{0.0f};
     const Platform::Camera* _camera = nullptr;
     bool _worldSpace = false;
+    // How a world-space canvas is enlarged on screen: about `_labelCentre` by `_labelScale`.
+    glm::vec2 _labelCentre{0.0f};
+    float _labelScale = 1.0f;
+    const IconSheet* _icons = nullptr;
     std::array<const Platform::GameObject*, 16> _pressed{};
 
     std::vector<const Platform::Canvas*> _overlays;
@@ -73,8 +95,5 @@ private:
     std::vector<Item> _items;
     std::vector<Line> _lines;
 };
-
-// Whether a sprite tag names the cash icon (its sheet or sprite name mentions cash).
-bool IsCashSprite(const Platform::TextRun& sprite);
 
 } // namespace Render

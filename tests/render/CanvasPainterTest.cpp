@@ -373,44 +373,61 @@ TEST_F(CanvasPainterTest, WorldSpaceCanvasesFollowTheCameraBeneathTheOverlays) {
     EXPECT_GT(painted.x, 270.0f);
 }
 
-TEST_F(CanvasPainterTest, FloatingLabelsFarAwayKeepAReadableSizeAboutTheirCentre) {
-    // The same label near the camera and far from it: near it is large enough as it is; far
-    // away it is painted at the smallest label height, centred where it would be.
-    Load(R"({ "objects": [
-      { "name": "Cam", "components": [ { "type": "Camera" } ] },
-      { "name": "Near", "transform": { "position": [0, 0, 5], "scale": [0.01, 0.01, 0.01] },
-        "components": [ { "type": "Canvas", "fields": { "RenderMode": "WorldSpace" } },
-                        { "type": "RectTransform", "fields": { "SizeDelta": [200, 100] } },
-                        { "type": "Image", "fields": { "Color": "#ff0000" } } ] },
-      { "name": "Far", "transform": { "position": [1, 0, 200], "scale": [0.01, 0.01, 0.01] },
-        "components": [ { "type": "Canvas", "fields": { "RenderMode": "WorldSpace" } },
+TEST_F(CanvasPainterTest, FloatingLabelsFarAwayKeepTheirTextReadableAboutTheirCentre) {
+    // The same label near the camera and far from it, and a bar without text far away: near, the
+    // label is large enough as it is; far away it grows until its largest text reaches the
+    // smallest label text, centred where it would be; the bar keeps its size.
+    const std::string label =
+        R"("components": [ { "type": "Canvas", "fields": { "RenderMode": "WorldSpace" } },
                         { "type": "RectTransform", "fields": { "SizeDelta": [200, 100], "AnchoredPosition": [1, 0] } },
                         { "type": "Image", "fields": { "Color": "#00ff00" } } ],
         "children": [ { "name": "Price", "components": [
-            { "type": "RectTransform", "fields": { "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0] } },
-            { "type": "Text", "fields": { "Text": "250", "FontSize": 40, "Alignment": "Center" } } ] } ] }
+            { "type": "RectTransform", "fields": { "AnchorMin": [0, 0], "AnchorMax": [1, 0.5], "SizeDelta": [0, 0] } },
+            { "type": "Text", "fields": { "Text": "250", "FontSize": 40, "Alignment": "Center" } } ] },
+          { "name": "Title", "components": [
+            { "type": "RectTransform", "fields": { "AnchorMin": [0, 0.5], "AnchorMax": [1, 1], "SizeDelta": [0, 0] } },
+            { "type": "Text", "fields": { "Text": "Room", "FontSize": 20, "Alignment": "Center" } } ] } ] })";
+    Load(R"({ "objects": [
+      { "name": "Cam", "components": [ { "type": "Camera" } ] },
+      { "name": "Near", "transform": { "position": [1, 0, 5], "scale": [0.01, 0.01, 0.01] }, )" +
+         label + R"(,
+      { "name": "Far", "transform": { "position": [1, 0, 200], "scale": [0.01, 0.01, 0.01] }, )" +
+         label + R"(,
+      { "name": "Bar", "transform": { "position": [-1, 0, 200], "scale": [0.01, 0.01, 0.01] },
+        "components": [ { "type": "Canvas", "fields": { "RenderMode": "WorldSpace" } },
+                        { "type": "RectTransform", "fields": { "SizeDelta": [100, 20], "AnchoredPosition": [-1, 0] } },
+                        { "type": "Image", "fields": { "Color": "#0000ff" } } ] }
     ] })");
     const Platform::Camera& camera = *Platform::Camera::Main();
-    const float nearHeight =
-        camera.WorldToScreenPoint({0, 0.5f, 5}).y - camera.WorldToScreenPoint({0, -0.5f, 5}).y;
-    ASSERT_GT(nearHeight, Render::CanvasPainter::MinLabelHeight * 960.0f);
+    auto projectedHeight = [&](float z, float metres) {
+        return camera.WorldToScreenPoint({0, metres * 0.5f, z}).y -
+               camera.WorldToScreenPoint({0, -metres * 0.5f, z}).y;
+    };
+    const float smallest = Render::CanvasPainter::MinLabelText * 960.0f;
+    ASSERT_GT(projectedHeight(5, 0.4f), smallest);
     Paint();
     const auto quads = record.Of("quad");
-    ASSERT_EQ(quads.size(), 2u);
-    const auto* far = quads[0];
-    const auto* near = quads[1];
-    EXPECT_EQ(far->colour, (Color{0, 1, 0, 1}));
-    EXPECT_NEAR(Size(near->points).y, nearHeight, 0.01f);
-    EXPECT_NEAR(Size(far->points).y, Render::CanvasPainter::MinLabelHeight * 960.0f, 0.01f);
+    ASSERT_EQ(quads.size(), 3u);
+    const auto* far = quads[0]; // as far as the bar, and loaded before it
+    const auto* bar = quads[1];
+    const auto* near = quads[2];
+    EXPECT_EQ(bar->colour, (Color{0, 0, 1, 1}));
+    EXPECT_NEAR(Size(bar->points).y, projectedHeight(200, 0.2f), 0.01f);
+    EXPECT_NEAR(Size(near->points).y, projectedHeight(5, 1.0f), 0.01f);
+    // The price, 40 of the label's 100 units, is the largest text: it sets the scale.
+    EXPECT_NEAR(Size(far->points).y, smallest * 100.0f / 40.0f, 0.01f);
     EXPECT_NEAR(Size(far->points).x, Size(far->points).y * 2.0f, 0.01f);
     const glm::vec3 centre = camera.WorldToScreenPoint({1, 0, 200});
     const glm::vec2 painted = (far->points[0] + far->points[2]) * 0.5f;
     EXPECT_NEAR(painted.x, centre.x, 0.01f);
     EXPECT_NEAR(painted.y, 960.0f - centre.y, 0.01f);
-    // Its text grows with it: 40 of its 100 units.
-    const auto* price = record.TextOp("250");
-    ASSERT_NE(price, nullptr);
-    EXPECT_NEAR(price->size, Size(far->points).y * 0.4f, 0.01f);
+    float farPrice = 0.0f;
+    for (const auto* text : record.Of("text")) {
+        if (text->text == "250") {
+            farPrice = farPrice == 0.0f ? text->size : std::min(farPrice, text->size);
+        }
+    }
+    EXPECT_NEAR(farPrice, smallest, 0.01f);
 }
 
 TEST_F(CanvasPainterTest, ASteadyScreenPaintsWithoutAllocating) {

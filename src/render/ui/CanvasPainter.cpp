@@ -140,10 +140,10 @@ void CanvasPainter::PaintCanvas(const Platform::Canvas& canvas) {
     if (_worldSpace) {
         const auto* rect = canvas.gameObject().GetComponent<Platform::RectTransform>();
         Corners corners;
-        if (rect != nullptr && CornersOf(*rect, corners)) {
-            const float height = std::max(glm::length(corners[1] - corners[0]), 1e-3f);
+        const float text = LargestText(canvas.gameObject());
+        if (rect != nullptr && text > 0.0f && CornersOf(*rect, corners)) {
             _labelCentre = (corners[0] + corners[2]) * 0.5f;
-            _labelScale = std::max(1.0f, MinLabelHeight * _screen.y / height);
+            _labelScale = std::max(1.0f, MinLabelText * _screen.y / text);
         }
     }
     PaintTree(canvas.gameObject());
@@ -185,6 +185,24 @@ Color CanvasPainter::ButtonTint(const Platform::GameObject& object) const {
         }
     }
     return {};
+}
+
+float CanvasPainter::LargestText(const Platform::GameObject& object) const {
+    if (!object.ActiveSelf()) {
+        return 0.0f;
+    }
+    float largest = 0.0f;
+    const auto* text = object.GetComponent<Platform::Text>();
+    const auto* rect = object.GetComponent<Platform::RectTransform>();
+    Corners corners;
+    if (text != nullptr && text->Enabled() && !text->GetText().empty() && rect != nullptr &&
+        rect->LocalRect().height > 1e-6f && CornersOf(*rect, corners)) {
+        largest = text->FontSize() * glm::length(corners[1] - corners[0]) / rect->LocalRect().height;
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        largest = std::max(largest, LargestText(object.Child(i)));
+    }
+    return largest;
 }
 
 void CanvasPainter::PaintTree(const Platform::GameObject& object) {

@@ -32,16 +32,17 @@ struct IconRect;
 // out in their rectangle with their inline sprites as icons, sliders show their value. A canvas
 // inside another canvas is painted as part of the outer one.
 //
-// A world-space canvas that would come out smaller on screen than MinLabelHeight of the screen's
-// height is painted larger about its centre, so floating labels stay readable at every zoom.
+// A world-space canvas whose largest text would come out smaller on screen than MinLabelText of
+// the screen's height is painted larger about its centre, so floating labels stay readable at
+// every zoom; canvases without text (fill bars) keep their size.
 //
 // Buttons are tinted as they are pressed (through the event system) or not interactable.
 // All working lists keep their storage between frames, so a steady screen paints without
 // allocating.
 class CanvasPainter {
 public:
-    // The smallest height of a floating label, as a part of the screen's height.
-    static constexpr float MinLabelHeight = 0.05f;
+    // The smallest height of a floating label's largest text, as a part of the screen's height.
+    static constexpr float MinLabelText = 0.022f;
 
     // The icons sprites are drawn with; null (the default) draws none. The sheet must outlive
     // the painter's use of it.
@@ -67,6 +68,8 @@ private:
 
     void PaintCanvas(const Platform::Canvas& canvas);
     void PaintTree(const Platform::GameObject& object);
+    // The pixel size of the largest shown text at or below `object`; 0 when there is none.
+    float LargestText(const Platform::GameObject& object) const;
     bool CornersOf(const Platform::RectTransform& rect, Corners& out) const;
     void PaintImage(const Platform::Image& image, const Corners& corners, const Platform::Color& tint);
     void PaintText(const Platform::Text& text, const Corners& corners, float pixelsPerUnit);

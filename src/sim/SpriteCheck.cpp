@@ -24,6 +24,14 @@ public:
         if (sprite.empty() || _hasIcon(sprite)) {
             return;
         }
+        // A sprite of a prefab is named once per instance: its first place stands for the rest.
+        for (Missing& missing : _missing) {
+            if (missing.sprite == sprite) {
+                ++missing.more;
+                return;
+            }
+        }
+        _missing.push_back({std::string(sprite), _problems.size(), 0});
         std::string line = std::string(where) + ": " + std::string(field) + ": no icon for sprite '" +
                            std::string(sprite) + "'";
         if (Platform::ContentPaths::IsSafeName(sprite) && sprite.find('/') == std::string_view::npos) {
@@ -62,8 +70,25 @@ public:
         }
     }
 
+    // Tells, on each sprite's line, how many more places name it.
+    void Finish() {
+        for (const Missing& missing : _missing) {
+            if (missing.more > 0) {
+                _problems[missing.line] += "; named at " + std::to_string(missing.more) + " more place" +
+                                           (missing.more > 1 ? "s" : "");
+            }
+        }
+    }
+
 private:
+    struct Missing {
+        std::string sprite;
+        std::size_t line;
+        int more;
+    };
+
     const HasIcon& _hasIcon;
+    std::vector<Missing> _missing;
     std::vector<std::string>& _problems;
     std::vector<Platform::TextRun> _runs;
 };
@@ -122,6 +147,7 @@ std::vector<std::string> SpriteProblems(const CheckContext& context, const HasIc
     // The cash icon of every price label and reward text comes from the game itself.
     scan.Use("the game's price texts", "GameConstants.CashIconString",
              SpriteOfTag(Game::GameConstants::CashIconString()));
+    scan.Finish();
     return problems;
 }
 

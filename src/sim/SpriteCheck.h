@@ -23,10 +23,10 @@ std::string IconFileLabel(std::string_view sprite);
 // An icon file of the content folder that exists and holds a vector picture.
 bool IconFileExists(std::string_view sprite);
 
-// One problem per place that names a sprite with no icon, naming the file, the object path, the
-// field and the sprite:
+// One problem per sprite with no icon, at the first place that names it, naming the file, the
+// object path, the field and the sprite, and how many more places name it:
 //   scenes/Start.json: HUD/GamePlay/CashPanel/CashIcon: Image.Sprite: no icon for sprite 'Cash'
-//   (no file icons/Cash.svg)
+//   (no file icons/Cash.svg); named at 2 more places
 std::vector<std::string> SpriteProblems(const CheckContext& context, const HasIcon& hasIcon);
 
 // The scenes of the build list and GameConfig, read as the checker reads them, held to the

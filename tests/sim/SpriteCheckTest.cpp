@@ -19,7 +19,8 @@
 
 namespace {
 
-// Every place a sprite can be named, read from one scene, against a set of known icons.
+// Every place a sprite can be named, read from one scene, against a set of known icons. A sprite
+// named at several places is told once, at the first.
 TEST(SpriteCheck, NamesTheFileObjectFieldAndSpriteOfEachUseWithoutAnIcon) {
     Platform::Engine engine;
     Game::RegisterGameComponents();
@@ -30,6 +31,7 @@ TEST(SpriteCheck, NamesTheFileObjectFieldAndSpriteOfEachUseWithoutAnIcon) {
         { "name": "Known", "components": [ { "type": "Image", "fields": { "Sprite": "Star" } } ] },
         { "name": "NoSprite", "components": [ { "type": "Image" } ] },
         { "name": "Gone", "components": [ { "type": "Image", "fields": { "Sprite": "Moon" } } ] },
+        { "name": "GoneToo", "components": [ { "type": "Image", "fields": { "Sprite": "Moon" } } ] },
         { "name": "Outside", "components": [ { "type": "Image", "fields": { "Sprite": "../Star" } } ] },
         { "name": "Price", "components": [ { "type": "Text", "fields": {
             "Text": "<sprite=\"Star\" index=0> 5 <sprite name=\"Gem\"> <sprite=3>", "RichText": true } } ] },
@@ -45,7 +47,9 @@ TEST(SpriteCheck, NamesTheFileObjectFieldAndSpriteOfEachUseWithoutAnIcon) {
     EXPECT_THAT(
         problems,
         testing::ElementsAre(
-            "scenes/Start.json: HUD/Gone: Image.Sprite: no icon for sprite 'Moon' (no file icons/Moon.svg)",
+            "scenes/Start.json: HUD/Gone: Image.Sprite: no icon for sprite 'Moon' (no file icons/Moon.svg); "
+            "named "
+            "at 1 more place",
             "scenes/Start.json: HUD/Outside: Image.Sprite: no icon for sprite '../Star' (a sprite name is "
             "the "
             "name of a file in icons/, without folders)",

@@ -139,9 +139,6 @@ void Session::Boot() {
         engine->System<Platform::Ads::AdService>().Settings().overlayTakesInput = true;
         engine->System<Platform::Consent::ConsentService>().Settings().autoAnswer = false;
     }
-    if (!LoadIcons()) {
-        return;
-    }
     Platform::SceneManager::AddLoadFailed(this, [this](const Platform::SceneOperation& operation) {
         std::vector<std::string> lines = operation.Problems();
         if (lines.empty()) {
@@ -151,6 +148,9 @@ void Session::Boot() {
     });
     try {
         Game::RegisterGameComponents();
+        if (!LoadIcons()) {
+            return;
+        }
         Platform::SceneManager::LoadScene(0, Platform::LoadSceneMode::Single);
     } catch (const Platform::ContentError& e) {
         Report(e.Problems(), true);

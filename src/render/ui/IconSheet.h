@@ -22,7 +22,7 @@ struct IconRect {
 // allocates nothing.
 class IconSheet {
 public:
-    static constexpr int DefaultCell = 128;
+    static constexpr int DefaultCell = 192;
 
     IconSheet() = default;
 

@@ -31,3 +31,9 @@ find_package(OpenGL REQUIRED)
 add_library(hotel_imgui INTERFACE)
 target_include_directories(hotel_imgui SYSTEM INTERFACE /usr/include/imgui)
 target_link_libraries(hotel_imgui INTERFACE ${IMGUI_LIBRARY} ${STB_LIBRARY} Freetype::Freetype SDL2::SDL2 OpenGL::GL)
+
+# librsvg (with cairo) rasterises the vector icons of the content once, when the window starts.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+add_library(hotel_rsvg INTERFACE)
+target_link_libraries(hotel_rsvg INTERFACE PkgConfig::RSVG)

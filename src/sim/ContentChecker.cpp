@@ -8,6 +8,7 @@
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
 #include "sim/GameRulesChecks.h"
+#include "sim/SpriteCheck.h"
 
 #include <exception>
 
@@ -31,6 +32,7 @@ ContentChecker::ContentChecker() {
     Add(std::make_unique<GameConfigCheck>());
     Add(std::make_unique<HotelRulesCheck>());
     Add(std::make_unique<GameViewCheck>());
+    Add(std::make_unique<SpritesCheck>());
 }
 
 ContentChecker::~ContentChecker() = default;

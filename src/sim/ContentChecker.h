@@ -63,7 +63,7 @@ class ContentChecker {
 public:
     // The standard checks: the build list and its scenes, the hotel scenes' level views,
     // GameConfig, then the game's rules on the hotels' places and levels and on the start
-    // scene's game view.
+    // scene's game view, and an icon for every sprite the content names.
     ContentChecker();
     ~ContentChecker();
     ContentChecker(const ContentChecker&) = delete;

@@ -136,6 +136,55 @@ TEST_F(ShapeCollectorTest, GathersEnabledShapesOfActiveObjectsInHierarchyOrderWi
     EXPECT_EQ(collector.Items().size(), 4u);
 }
 
+TEST_F(ShapeCollectorTest, AGlowingShapeShinesUnlitWithAPulsingHaloAroundIt) {
+    Load(R"({ "objects": [
+      { "name": "Zone", "transform": { "position": [2, 0, 3] },
+        "components": [ { "type": "Shape", "fields": { "Size": [1.5, 0.04, 1.5], "Colour": "#ffc93c", "Glow": true } } ] },
+      { "name": "Floor", "components": [ { "type": "Shape", "fields": { "Size": [10, 0.2, 10], "Colour": "#ffc93c" } } ] }
+    ] })");
+    const Platform::Color base{1.0f, 0xc9 / 255.0f, 0x3c / 255.0f, 1.0f};
+    Render::ShapeCollector collector;
+    struct Look {
+        float lift;      // how much of the way to white the zone's colour went
+        float haloSide;  // the halo's size across
+        float haloAlpha; // its opacity
+    };
+    auto lookAt = [&](float seconds) {
+        collector.Collect(engine, seconds);
+        const auto& items = collector.Items();
+        EXPECT_EQ(items.size(), 3u);
+        const Render::ShapeDraw& zone = items[0];
+        const Render::ShapeDraw& halo = items[1];
+        const Render::ShapeDraw& floor = items[2];
+        EXPECT_TRUE(zone.unlit);
+        EXPECT_TRUE(halo.unlit);
+        EXPECT_FALSE(floor.unlit);
+        EXPECT_EQ(floor.colour, base);
+        EXPECT_EQ(zone.size, glm::vec3(1.5f, 0.04f, 1.5f));
+        EXPECT_EQ(halo.model, zone.model);
+        EXPECT_FLOAT_EQ(zone.colour.a, 1.0f);
+        EXPECT_FLOAT_EQ(halo.colour.r, base.r);
+        // The halo spreads over the floor around the zone, flatter than it, and lets it show.
+        EXPECT_GT(halo.size.x, zone.size.x);
+        EXPECT_FLOAT_EQ(halo.size.x, halo.size.z);
+        EXPECT_LT(halo.size.y, zone.size.y);
+        EXPECT_LT(halo.colour.a, 1.0f);
+        EXPECT_GT(halo.colour.a, 0.0f);
+        return Look{(zone.colour.b - base.b) / (1.0f - base.b), halo.size.x, halo.colour.a};
+    };
+    const float period = Render::ShapeCollector::PulseSeconds;
+    const Look low = lookAt(period * 0.75f); // the pulse at its lowest
+    const Look high = lookAt(period * 0.25f);
+    EXPECT_GT(low.lift, 0.0f);
+    EXPECT_GT(high.lift, low.lift);
+    EXPECT_GT(high.haloSide, low.haloSide);
+    EXPECT_GT(high.haloAlpha, low.haloAlpha);
+    // One period later it looks the same.
+    const Look again = lookAt(period * 0.25f + 10.0f * period);
+    EXPECT_NEAR(again.lift, high.lift, 1e-4f);
+    EXPECT_NEAR(again.haloSide, high.haloSide, 1e-4f);
+}
+
 TEST_F(ShapeCollectorTest, ASteadySceneIsGatheredWithoutAllocating) {
     std::string objects;
     for (int i = 0; i < 50; ++i) {

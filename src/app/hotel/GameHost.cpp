@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/resources/ContentError.h"
+#include "platform/resources/ContentPaths.h"
 #include "platform/resources/ContentProblems.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
@@ -30,7 +31,10 @@
 #include "render/scene/ShapeRenderer.h"
 #include "render/scene/View.h"
 #include "render/ui/CanvasPainter.h"
+#include "render/ui/IconSheet.h"
+#include "render/ui/IconTexture.h"
 #include "render/ui/ImGuiPainter.h"
+#include "sim/SpriteCheck.h"
 #include "sim/autoplay/Autoplay.h"
 #include "sim/replay/Recorder.h"
 
@@ -100,6 +104,8 @@ public:
 
 private:
     void Report(std::vector<std::string> lines, bool content);
+    // The content's icons, drawn for the sprites it names; a sprite without one stops the game.
+    bool LoadIcons();
     void HandleEvents();
     void FollowWindowSize();
     void StepGame(double seconds);
@@ -127,6 +133,8 @@ private:
     Render::ShapeRenderer _shapes;
     Render::ShapeCollector _collector;
     Render::CanvasPainter _canvases;
+    Render::IconSheet _icons;
+    std::unique_ptr<Render::IconTexture> _iconTexture;
     Render::PointerBridge _input;
     Render::PauseSwitch _pause;
     std::optional<Problem> _problem;
@@ -194,6 +202,9 @@ void Session::Boot() {
     });
     try {
         Game::RegisterGameComponents();
+        if (!LoadIcons()) {
+            return;
+        }
         Platform::SceneManager::LoadScene(0, Platform::LoadSceneMode::Single);
         if (_recorder != nullptr) {
             _recorder->Started();
@@ -203,6 +214,22 @@ void Session::Boot() {
     } catch (const std::exception& e) {
         Report({std::string("cannot load the start scene: ") + e.what()}, true);
     }
+}
+
+bool Session::LoadIcons() {
+    _icons = Render::IconSheet::Load(Platform::ContentPaths::Root() / "icons", "icons");
+    _iconTexture = std::make_unique<Render::IconTexture>(_icons);
+    _canvases.SetIcons(&_icons);
+    std::vector<std::string> problems = _icons.Problems();
+    for (std::string& line :
+         Sim::ContentSpriteProblems([this](std::string_view sprite) { return _icons.Has(sprite); })) {
+        problems.push_back(std::move(line));
+    }
+    if (!problems.empty()) {
+        Report(std::move(problems), true);
+        return false;
+    }
+    return true;
 }
 
 void Session::FollowWindowSize() {
@@ -377,7 +404,8 @@ void Session::Draw() {
         // The widgets are painted on a screen of the letterbox's size, then moved onto it.
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
         list.PushClipRect(ImVec2(0.0f, 0.0f), _gameRect.size, false);
-        Render::ImGuiPainter painter(list, _gui.Font(), scale);
+        Render::ImGuiPainter painter(list, _gui.Font(), scale,
+                                     _iconTexture != nullptr ? _iconTexture->Id() : 0u);
         _canvases.Paint(painter, screen, camera);
         list.PopClipRect();
         Shift(list, _gameRect.min);

@@ -23,7 +23,8 @@ struct EnumTraits<ShapeKind> {
 // A solid for drawing and for the navigation mesh, centred on its object's position and
 // turned and scaled with it. `Size` is the box's full edge lengths, or the cylinder's and capsule's
 // diameter (x, z) and height (y). A walkable shape's top face is floor; an obstacle shape
-// blocks walking while its object is active.
+// blocks walking while its object is active. A glowing shape (a pay-in zone's floor square)
+// is drawn unlit, with a soft pulsing halo, so it reads as something to step on.
 class Shape : public Component {
 public:
     ShapeKind Kind = ShapeKind::Box;
@@ -31,6 +32,7 @@ public:
     Color Colour{};
     bool Walkable = false;
     bool Obstacle = false;
+    bool Glow = false;
 
     void Fields(FieldVisitor& f) override {
         f("Kind", Kind);
@@ -38,6 +40,7 @@ public:
         f("Colour", Colour);
         f("Walkable", Walkable);
         f("Obstacle", Obstacle);
+        f("Glow", Glow);
     }
 
 protected:

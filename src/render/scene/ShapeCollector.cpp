@@ -4,6 +4,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
 
 #include <cmath>
 
@@ -25,6 +26,12 @@ bool Drawable(const glm::mat4& model, glm::vec3 size) {
 } // namespace
 
 void ShapeCollector::Collect(const Platform::Engine& engine) {
+    Collect(engine, Platform::Time::SinceStart());
+}
+
+void ShapeCollector::Collect(const Platform::Engine& engine, float seconds) {
+    constexpr float Tau = 6.2831853f;
+    _pulse = 0.5f + 0.5f * std::sin(std::fmod(seconds, PulseSeconds) / PulseSeconds * Tau);
     _items.clear();
     for (const auto& scene : engine.Scenes()) {
         if (!scene->IsLoaded()) {
@@ -49,7 +56,23 @@ void ShapeCollector::Visit(const Platform::GameObject& object) {
         if (!Drawable(model, shape->Size)) {
             continue;
         }
-        _items.push_back(ShapeDraw{model, shape->Size, shape->Kind, shape->Colour});
+        if (!shape->Glow) {
+            _items.push_back(ShapeDraw{model, shape->Size, shape->Kind, shape->Colour});
+            continue;
+        }
+        const float lift = 0.08f + 0.14f * _pulse;
+        const Platform::Color c = shape->Colour;
+        _items.push_back(
+            ShapeDraw{model,
+                      shape->Size,
+                      shape->Kind,
+                      {c.r + (1.0f - c.r) * lift, c.g + (1.0f - c.g) * lift, c.b + (1.0f - c.b) * lift, c.a},
+                      true});
+        // The halo spreads over the floor around the shape and stays flat.
+        const float grow = 1.0f + HaloGrowth * (0.75f + 0.25f * _pulse);
+        const glm::vec3 haloSize(shape->Size.x * grow, shape->Size.y * 0.5f, shape->Size.z * grow);
+        _items.push_back(
+            ShapeDraw{model, haloSize, shape->Kind, {c.r, c.g, c.b, c.a * (0.22f + 0.2f * _pulse)}, true});
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         Visit(object.Child(i));

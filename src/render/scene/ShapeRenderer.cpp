@@ -35,10 +35,11 @@ constexpr const char* FragmentSource = R"(#version 330 core
 in vec3 vNormal;
 uniform vec4 uColour;
 uniform vec3 uLightDirection;
+uniform float uUnlit;
 out vec4 fragColour;
 void main() {
     vec3 n = normalize(vNormal);
-    float light = 0.55 + 0.45 * max(dot(n, -uLightDirection), 0.0);
+    float light = mix(0.55 + 0.45 * max(dot(n, -uLightDirection), 0.0), 1.0, uUnlit);
     fragColour = vec4(uColour.rgb * light, uColour.a);
 }
 )";
@@ -102,6 +103,7 @@ ShapeRenderer::ShapeRenderer() {
     _uCapShift = glGetUniformLocation(_program, "uCapShift");
     _uColour = glGetUniformLocation(_program, "uColour");
     _uLightDirection = glGetUniformLocation(_program, "uLightDirection");
+    _uUnlit = glGetUniformLocation(_program, "uUnlit");
 
     const MeshData meshes[3] = {UnitBox(), UnitCylinder(), UnitCapsule()};
     for (std::size_t i = 0; i < _meshes.size(); ++i) {
@@ -153,6 +155,7 @@ void ShapeRenderer::DrawOne(const ShapeDraw& shape, bool viewMirrors) {
     glUniform3f(_uScale, mt.scale.x, mt.scale.y, mt.scale.z);
     glUniform1f(_uCapShift, mt.capShift);
     glUniform4f(_uColour, shape.colour.r, shape.colour.g, shape.colour.b, shape.colour.a);
+    glUniform1f(_uUnlit, shape.unlit ? 1.0f : 0.0f);
     const Mesh& mesh = _meshes[static_cast<std::size_t>(shape.kind) % _meshes.size()];
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);

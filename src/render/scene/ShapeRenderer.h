@@ -43,6 +43,7 @@ private:
     int _uCapShift = -1;
     int _uColour = -1;
     int _uLightDirection = -1;
+    int _uUnlit = -1;
 };
 
 } // namespace Render

@@ -11,9 +11,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "render/ui/FillShape.h"
+#include "render/ui/IconSheet.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace Render {
@@ -41,26 +41,6 @@ glm::vec2 BoundsMax(const Corners& c) {
     return glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
 }
 
-bool ContainsI(std::string_view text, std::string_view word) {
-    if (word.size() > text.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
-        bool same = true;
-        for (std::size_t j = 0; j < word.size() && same; ++j) {
-            same = std::tolower(static_cast<unsigned char>(text[i + j])) == word[j];
-        }
-        if (same) {
-            return true;
-        }
-    }
-    return false;
-}
-
-float Luminance(const Color& c) {
-    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-}
-
 // How far along the widget's rectangle the text sits, per alignment: 0 start, 0.5 middle, 1 end.
 glm::vec2 AlignmentFactors(Platform::TextAlignment alignment) {
     const int index = static_cast<int>(alignment);
@@ -81,16 +61,29 @@ void InsertionSort(std::vector<T>& list, Less less) {
 
 constexpr Color PressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 constexpr Color DisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
-constexpr Color CashGreen{0.55f, 0.80f, 0.18f, 1.0f};
-constexpr Color CashInk{0.08f, 0.32f, 0.08f, 1.0f};
-constexpr Color IconGrey{0.78f, 0.80f, 0.84f, 1.0f};
-constexpr Color IconInk{0.15f, 0.15f, 0.2f, 1.0f};
+// An inline sprite the sheet does not hold: a neutral chip in its place.
+constexpr Color MissingIconGrey{0.78f, 0.80f, 0.84f, 1.0f};
+// How much of a Sliced icon's cell its corners take, and their largest size on screen in the
+// canvas's units.
+constexpr float SliceBorder = 0.3f;
+constexpr float SliceCornerUnits = 18.0f;
+
+// The sheet coordinates of a point of the widget's unit square (v up) in the icon's cell (v down).
+glm::vec2 SheetAt(const IconRect& icon, glm::vec2 uv) {
+    return {icon.min.x + (icon.max.x - icon.min.x) * uv.x, icon.max.y - (icon.max.y - icon.min.y) * uv.y};
+}
+
+// The widget's corners for a part [from, to] of its unit square.
+Corners Part(const Corners& c, glm::vec2 from, glm::vec2 to) {
+    return {At(c, from), At(c, {from.x, to.y}), At(c, to), At(c, {to.x, from.y})};
+}
+
+Corners SheetPart(const IconRect& icon, glm::vec2 from, glm::vec2 to) {
+    return {SheetAt(icon, from), SheetAt(icon, {from.x, to.y}), SheetAt(icon, to),
+            SheetAt(icon, {to.x, from.y})};
+}
 
 } // namespace
-
-bool IsCashSprite(const Platform::TextRun& sprite) {
-    return ContainsI(sprite.spriteAsset, "cash") || ContainsI(sprite.spriteName, "cash");
-}
 
 void CanvasPainter::Paint(Painter& painter, glm::vec2 screenSize, const Platform::Camera* camera) {
     const Platform::Engine* engine = Platform::Engine::TryCurrent();
@@ -140,9 +133,21 @@ void CanvasPainter::Paint(Painter& painter, glm::vec2 screenSize, const Platform
 }
 
 void CanvasPainter::PaintCanvas(const Platform::Canvas& canvas) {
-    if (canvas.IsActiveAndEnabled()) {
-        PaintTree(canvas.gameObject());
+    if (!canvas.IsActiveAndEnabled()) {
+        return;
     }
+    _labelScale = 1.0f;
+    if (_worldSpace) {
+        const auto* rect = canvas.gameObject().GetComponent<Platform::RectTransform>();
+        Corners corners;
+        const float text = LargestText(canvas.gameObject());
+        if (rect != nullptr && text > 0.0f && CornersOf(*rect, corners)) {
+            _labelCentre = (corners[0] + corners[2]) * 0.5f;
+            _labelScale = std::max(1.0f, MinLabelText * _screen.y / text);
+        }
+    }
+    PaintTree(canvas.gameObject());
+    _labelScale = 1.0f;
 }
 
 bool CanvasPainter::CornersOf(const Platform::RectTransform& rect, Corners& out) const {
@@ -159,6 +164,9 @@ bool CanvasPainter::CornersOf(const Platform::RectTransform& rect, Corners& out)
             return false;
         }
         out[i] = {screen.x, _screen.y - screen.y};
+        if (_worldSpace && _labelScale != 1.0f) {
+            out[i] = _labelCentre + (out[i] - _labelCentre) * _labelScale;
+        }
     }
     return true;
 }
@@ -177,6 +185,24 @@ Color CanvasPainter::ButtonTint(const Platform::GameObject& object) const {
         }
     }
     return {};
+}
+
+float CanvasPainter::LargestText(const Platform::GameObject& object) const {
+    if (!object.ActiveSelf()) {
+        return 0.0f;
+    }
+    float largest = 0.0f;
+    const auto* text = object.GetComponent<Platform::Text>();
+    const auto* rect = object.GetComponent<Platform::RectTransform>();
+    Corners corners;
+    if (text != nullptr && text->Enabled() && !text->GetText().empty() && rect != nullptr &&
+        rect->LocalRect().height > 1e-6f && CornersOf(*rect, corners)) {
+        largest = text->FontSize() * glm::length(corners[1] - corners[0]) / rect->LocalRect().height;
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        largest = std::max(largest, LargestText(object.Child(i)));
+    }
+    return largest;
 }
 
 void CanvasPainter::PaintTree(const Platform::GameObject& object) {
@@ -213,39 +239,78 @@ void CanvasPainter::PaintTree(const Platform::GameObject& object) {
     }
 }
 
+const IconRect* CanvasPainter::FindIcon(std::string_view name) const {
+    return _icons != nullptr && !name.empty() ? _icons->Find(name) : nullptr;
+}
+
 void CanvasPainter::PaintImage(const Platform::Image& image, const Corners& corners, const Color& tint) {
     const Color colour = Multiply(image.GetColor(), tint);
     if (!(colour.a > 0.0f)) {
         return;
     }
-    const FillPolygon shape =
-        image.Type() == Platform::ImageType::Filled
-            ? FillShape(image.GetFillMethod(), image.FillOrigin(), image.FillClockwise(), image.FillAmount())
-            : FullShape();
+    if (const IconRect* icon = FindIcon(image.Sprite())) {
+        PaintIcon(image, *icon, corners, colour);
+        return;
+    }
     if (image.Type() != Platform::ImageType::Filled) {
         _painter->Quad(corners, colour);
-    } else {
-        const glm::vec2 centre = At(corners, shape.points[0]);
-        for (int i = 1; i + 1 < shape.count; ++i) {
-            _painter->Triangle(centre, At(corners, shape.points[static_cast<std::size_t>(i)]),
-                               At(corners, shape.points[static_cast<std::size_t>(i + 1)]), colour);
-        }
+        return;
     }
+    const FillPolygon shape =
+        FillShape(image.GetFillMethod(), image.FillOrigin(), image.FillClockwise(), image.FillAmount());
+    const glm::vec2 centre = At(corners, shape.points[0]);
+    for (int i = 1; i + 1 < shape.count; ++i) {
+        _painter->Triangle(centre, At(corners, shape.points[static_cast<std::size_t>(i)]),
+                           At(corners, shape.points[static_cast<std::size_t>(i + 1)]), colour);
+    }
+}
 
-    // A sprite we cannot show is named on it, unless a text already says what the widget is.
-    if (image.Sprite().empty() || image.gameObject().GetComponentInChildren<Platform::Text>() != nullptr) {
+void CanvasPainter::PaintIcon(const Platform::Image& image, const IconRect& icon, const Corners& corners,
+                              const Color& colour) {
+    const float width = glm::length(corners[3] - corners[0]);
+    const float height = glm::length(corners[1] - corners[0]);
+    if (image.Type() == Platform::ImageType::Filled) {
+        const FillPolygon shape =
+            FillShape(image.GetFillMethod(), image.FillOrigin(), image.FillClockwise(), image.FillAmount());
+        const glm::vec2 centre = shape.points[0];
+        for (int i = 1; i + 1 < shape.count; ++i) {
+            const glm::vec2 b = shape.points[static_cast<std::size_t>(i)];
+            const glm::vec2 c = shape.points[static_cast<std::size_t>(i + 1)];
+            _painter->IconTriangle({At(corners, centre), At(corners, b), At(corners, c)},
+                                   {SheetAt(icon, centre), SheetAt(icon, b), SheetAt(icon, c)}, colour);
+        }
         return;
     }
-    const glm::vec2 lo = BoundsMin(corners);
-    const glm::vec2 hi = BoundsMax(corners);
-    const float size = std::min(11.0f, (hi.y - lo.y) * 0.8f);
-    if (size < 6.0f) {
+    if (image.Type() == Platform::ImageType::Sliced && width > 0.0f && height > 0.0f) {
+        // Nine parts: the corners keep their shape, the edges stretch one way, the middle both.
+        const Platform::Rect local = image.gameObject().GetComponent<Platform::RectTransform>()->LocalRect();
+        const float unitsPerPixel = local.height > 1e-6f ? local.height / height : 1.0f;
+        const float corner = std::min({SliceCornerUnits / unitsPerPixel, width * 0.5f, height * 0.5f});
+        const std::array<float, 4> xs{0.0f, corner / width, 1.0f - corner / width, 1.0f};
+        const std::array<float, 4> ys{0.0f, corner / height, 1.0f - corner / height, 1.0f};
+        const std::array<float, 4> us{0.0f, SliceBorder, 1.0f - SliceBorder, 1.0f};
+        for (std::size_t row = 0; row < 3; ++row) {
+            for (std::size_t column = 0; column < 3; ++column) {
+                const glm::vec2 from(xs[column], ys[row]);
+                const glm::vec2 to(xs[column + 1], ys[row + 1]);
+                if (!(to.x > from.x) || !(to.y > from.y)) {
+                    continue;
+                }
+                _painter->Icon(Part(corners, from, to),
+                               SheetPart(icon, {us[column], us[row]}, {us[column + 1], us[row + 1]}), colour);
+            }
+        }
         return;
     }
-    const float width = _painter->TextWidth(image.Sprite(), size);
-    const Color ink =
-        Luminance(colour) > 0.5f ? Color{0.0f, 0.0f, 0.0f, 0.7f} : Color{1.0f, 1.0f, 1.0f, 0.8f};
-    _painter->Text({(lo.x + hi.x - width) * 0.5f, (lo.y + hi.y - size) * 0.5f}, size, ink, image.Sprite());
+    glm::vec2 from(0.0f);
+    glm::vec2 to(1.0f);
+    if (image.PreserveAspect() && width > 0.0f && height > 0.0f) {
+        // Icons are square: the largest square in the middle of the widget.
+        const float side = std::min(width, height);
+        from = {0.5f - side / width * 0.5f, 0.5f - side / height * 0.5f};
+        to = glm::vec2(1.0f) - from;
+    }
+    _painter->Icon(Part(corners, from, to), SheetPart(icon, {0.0f, 0.0f}, {1.0f, 1.0f}), colour);
 }
 
 void CanvasPainter::PaintSlider(const Platform::Slider& slider, const Corners& corners) {
@@ -388,24 +453,22 @@ void CanvasPainter::PaintText(const Platform::Text& text, const Corners& corners
 
 void CanvasPainter::PaintSprite(const Platform::TextRun& sprite, glm::vec2 topLeft, float size,
                                 const Color& colour) {
-    const glm::vec2 lo = topLeft + glm::vec2(size * 0.05f, size * 0.2f);
-    const glm::vec2 hi = topLeft + glm::vec2(size * 0.95f, size * 0.85f);
-    const bool cash = IsCashSprite(sprite);
-    Color fill = cash ? CashGreen : IconGrey;
-    Color ink = cash ? CashInk : IconInk;
+    // Inline icons keep their own colours; only the text's transparency carries over.
+    const IconRect* icon = FindIcon(sprite.spriteAsset);
+    if (icon == nullptr) {
+        icon = FindIcon(sprite.spriteName);
+    }
+    const glm::vec2 lo = topLeft + glm::vec2(size * 0.02f, size * 0.02f);
+    const glm::vec2 hi = lo + glm::vec2(size);
+    if (icon != nullptr) {
+        const Corners corners{glm::vec2(lo.x, hi.y), lo, glm::vec2(hi.x, lo.y), hi};
+        _painter->Icon(corners, SheetPart(*icon, {0.0f, 0.0f}, {1.0f, 1.0f}),
+                       Color{1.0f, 1.0f, 1.0f, colour.a});
+        return;
+    }
+    Color fill = MissingIconGrey;
     fill.a *= colour.a;
-    ink.a *= colour.a;
-    _painter->RoundedBox(lo, hi, size * 0.12f, fill);
-    std::string_view letter = cash ? std::string_view("$") : std::string_view();
-    if (!cash) {
-        const std::string_view name = !sprite.spriteName.empty() ? sprite.spriteName : sprite.spriteAsset;
-        letter = name.substr(0, std::min<std::size_t>(name.size(), 1));
-    }
-    if (!letter.empty()) {
-        const float glyph = (hi.y - lo.y) * 1.1f;
-        const float width = _painter->TextWidth(letter, glyph);
-        _painter->Text({(lo.x + hi.x - width) * 0.5f, (lo.y + hi.y - glyph) * 0.5f}, glyph, ink, letter);
-    }
+    _painter->RoundedBox(lo + glm::vec2(size * 0.1f), hi - glm::vec2(size * 0.1f), size * 0.15f, fill);
 }
 
 } // namespace Render

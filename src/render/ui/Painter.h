@@ -25,6 +25,12 @@ public:
     virtual void Text(glm::vec2 topLeft, float pixelSize, const Platform::Color& colour,
                       std::string_view text) = 0;
     virtual float TextWidth(std::string_view text, float pixelSize) const = 0;
+    // A part of the icon sheet laid onto a quadrilateral: `uv` holds the sheet coordinates of
+    // each of `corners`, in the same order. The colour multiplies the icon's own colours.
+    virtual void Icon(const Corners& corners, const Corners& uv, const Platform::Color& colour) = 0;
+    // The same for one triangle (filled icons, which show part of their picture).
+    virtual void IconTriangle(const std::array<glm::vec2, 3>& points, const std::array<glm::vec2, 3>& uv,
+                              const Platform::Color& colour) = 0;
 };
 
 } // namespace Render

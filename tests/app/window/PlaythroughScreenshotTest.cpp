@@ -213,7 +213,8 @@ TEST_F(Playthrough, Hotel1NearItsLastLevelIsBuiltUpAndBusy) {
     ASSERT_NE(image.pixels, nullptr);
     EXPECT_GT(CashTextEdges(image), 0.01f);
     EXPECT_GT(CustomersShare(image), 0.003f);
-    EXPECT_LT(image.Share(Hotel2Wall, 0, 0, 1, 1, Lit), 0.001f) << "hotel 2's walls in hotel 1";
+    // The HUD's dark panels come near that slate in a few pixels; hotel 2's walls fill far more.
+    EXPECT_LT(image.Share(Hotel2Wall, 0, 0, 1, 1, Lit), 0.005f) << "hotel 2's walls in hotel 1";
 }
 
 TEST_F(Playthrough, Hotel2IsAnotherHotel) {

@@ -197,6 +197,27 @@ TEST_F(WindowProgram, AContentFaultFoundAtStartIsShownInPlaceOfTheGame) {
     EXPECT_GT(image.Share(Report, 0, 0.2f, 1, 1), 0.9f);
 }
 
+// A sprite the content names without its icon, and an icon file that is no picture, stop the game
+// before it starts, with the file, object, field and sprite named.
+TEST_F(WindowProgram, ASpriteWithoutItsIconIsShownInPlaceOfTheGame) {
+    const fs::path content = work / "content";
+    fs::copy(fs::path(HOTEL_SOURCE_DIR) / "tests/fixtures/check/content", content,
+             fs::copy_options::recursive);
+    fs::remove(content / "icons/SplashIcon.svg");
+    std::ofstream(content / "icons/Hotel1Icon.svg", std::ios::trunc) << "<svg";
+
+    EXPECT_EQ(RunOn(content, 120), 2);
+    EXPECT_NE(Errors().find("icons/Hotel1Icon.svg: cannot be read as an icon"), std::string::npos)
+        << Errors();
+    EXPECT_NE(
+        Errors().find("scenes/Start.json: HUD/Splash/Icon: Image.Sprite: no icon for sprite 'SplashIcon'"),
+        std::string::npos)
+        << Errors();
+    const Image image = Screenshot();
+    ASSERT_NE(image.pixels, nullptr) << "the message screen was not captured";
+    EXPECT_GT(image.Share(Report, 0, 0.2f, 1, 1), 0.9f);
+}
+
 TEST_F(WindowProgram, MissingContentFolderIsReportedNotACrash) {
     EXPECT_EQ(Run("no-such-folder", 5), 2);
     EXPECT_NE(Errors().find("build.json"), std::string::npos) << Errors();

@@ -117,6 +117,10 @@ void Session::Report(std::vector<std::string> lines, bool content) {
 void Session::Boot() {
     _autoplay = _options.autoplay;
     FollowWindowSize();
+    if (!_options.contentProblem.empty()) {
+        Report({_options.contentProblem}, true);
+        return;
+    }
     Platform::AudioSystem::Current().UseBackend(Platform::SdlAudioBackend::Open());
     try {
         const Platform::DataFolder folder = Platform::DataFolder::FromEnvironment(_options.data);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the .deb of a build tree with cpack, unpacks it with dpkg -x into a temporary root and
-# runs the installed hotel-sim from a working folder without content. Also lays the same tree
-# out with `cmake --install` and checks it.
+# runs the installed hotel-sim (and the window, under Xvfb) from a working folder without content.
+# Also lays the same tree out with `cmake --install` and checks it.
 # Usage: deb_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build="$1"
@@ -88,8 +88,15 @@ $(cat "$scratch/check.err")"
 $(cat "$scratch/run.err")"
 grep -q '"gameState"' "$work/dump.json" || fail "the installed hotel-sim wrote no state dump"
 
-# The window program loads: every library it links is there.
-"$root/usr/bin/hotel" --help >"$scratch/help.out" 2>&1 || fail "the installed hotel --help failed:
-$(cat "$scratch/help.out")"
+# The window program finds the installed content too: a screenshot run exits 0 only when its
+# start scene loaded (2 when the content cannot be used). The X authority file is the test's own,
+# as xvfb-run now and then fails to remove one it made.
+command -v xvfb-run >/dev/null 2>&1 || fail "xvfb-run is not installed (scripts/setup installs xvfb)"
+: >"$scratch/Xauthority"
+xvfb-run -a -f "$scratch/Xauthority" -s '-screen 0 540x960x24' "$root/usr/bin/hotel" --data "$scratch/save" \
+  --screenshot "$work/window.png" --frames 2 >"$scratch/window.out" 2>&1 ||
+  fail "the installed hotel did not start on its installed content:
+$(cat "$scratch/window.out")"
+[ -s "$work/window.png" ] || fail "the installed hotel wrote no screenshot"
 
 echo "package test: $(basename "$deb") installs and runs (Depends: $depends)"

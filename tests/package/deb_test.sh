@@ -51,8 +51,10 @@ cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log" 2>&1
 $(cat "$scratch/install.log")"
 check_layout "$scratch/prefix" "cmake --install"
 
-# The package
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+# The package, compressed with gzip rather than the shipped xz: the sanitizer build's programs
+# are large, and xz takes minutes over them.
+cpack -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip --config "$build/CPackConfig.cmake" -B "$scratch/out" \
+  >"$scratch/cpack.log" 2>&1 ||
   fail "cpack failed:
 $(cat "$scratch/cpack.log")"
 debs=("$scratch"/out/hotel_*.deb)

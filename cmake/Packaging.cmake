@@ -21,10 +21,10 @@ set(CPACK_PACKAGE_VENDOR "Hotel Studio")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${HOTEL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Idle arcade hotel game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Walk a hotel seen from above, serve guests at the reception, collect the cash that rooms and toilets "
-    "earn, and spend it on pay-in zones to buy and upgrade rooms, staff and decorations; level the hotel "
-    "up, then take the elevator to the next one. Includes hotel-sim, the same game headless.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Walk a hotel seen from above, serve guests at the reception, collect the cash that rooms and toilets "
+       "earn, and spend it on pay-in zones to buy and upgrade rooms, staff and decorations; level the hotel "
+       "up, then take the elevator to the next one. Includes hotel-sim, the same game headless.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${HOTEL_MAINTAINER}")

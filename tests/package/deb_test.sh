@@ -4,8 +4,8 @@
 # Also lays the same tree out with `cmake --install` and checks it.
 # Usage: deb_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
-build="$1"
-source="$2"
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
 version="$3"
 
 fail() {
@@ -100,5 +100,19 @@ xvfb-run -a -f "$scratch/Xauthority" -s '-screen 0 540x960x24' "$root/usr/bin/ho
   fail "the installed hotel did not start on its installed content:
 $(cat "$scratch/window.out")"
 [ -s "$work/window.png" ] || fail "the installed hotel wrote no screenshot"
+
+# The build tree's window has no content beside it: from a folder without content it stops with
+# status 2 and says where it looked.
+empty="$scratch/empty"
+mkdir -p "$empty"
+cd "$empty"
+status=0
+xvfb-run -a -f "$scratch/Xauthority" -s '-screen 0 540x960x24' "$build/src/app/hotel" --data "$scratch/save" \
+  --screenshot "$empty/window.png" --frames 2 >"$scratch/nowhere.out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "the window without content exited with $status, not 2:
+$(cat "$scratch/nowhere.out")"
+grep -q "no game content found: looked for build.json in $empty/content" "$scratch/nowhere.out" ||
+  fail "the window without content does not say where it looked:
+$(cat "$scratch/nowhere.out")"
 
 echo "package test: $(basename "$deb") installs and runs (Depends: $depends)"

@@ -11,6 +11,7 @@
 #include "game/RegisterGameComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/ContentError.h"
+#include "platform/resources/ContentLookup.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
 #include "sim/ContentChecker.h"
@@ -56,7 +57,7 @@ constexpr int ExitUnexpected = 1;
 constexpr int ExitBadInput = 2;
 
 struct Arguments {
-    std::string content = "content";
+    std::string content; // empty: found by Platform::ContentLookup
     std::string data;
     bool keepData = false;
     std::optional<int> hotel;
@@ -124,9 +125,10 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string("hotel-sim: ") + e.what() + "\nRun with --help for more information.\n";
     });
-    app.add_option("--content", args.content, "the content folder")
-        ->check(CLI::ExistingDirectory)
-        ->capture_default_str();
+    app.add_option("--content", args.content,
+                   "the content folder (default: content/ in the working folder when it holds build.json, "
+                   "else the content installed beside the program)")
+        ->check(CLI::ExistingDirectory);
     app.add_option(
         "--data", args.data,
         "the data folder for the saved store and the analytics log (default: a fresh temporary "
@@ -218,6 +220,12 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
             return ExitBadInput;
         }
     }
+    const Platform::ContentLookup::Found content = Platform::ContentLookup::Find(args.content);
+    if (content.folder.empty()) {
+        Report(content.problem);
+        return ExitBadInput;
+    }
+    args.content = content.folder.string();
     return std::nullopt;
 }
 

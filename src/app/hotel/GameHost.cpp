@@ -171,6 +171,10 @@ void Session::Report(std::vector<std::string> lines, bool content) {
 void Session::Boot() {
     _autoplay = _options.autoplay;
     FollowWindowSize();
+    if (!_options.contentProblem.empty()) {
+        Report({_options.contentProblem}, true);
+        return;
+    }
     std::unique_ptr<Platform::SdlAudioBackend> sound = Platform::SdlAudioBackend::Open();
     _sound = sound.get();
     Platform::AudioSystem::Current().UseBackend(std::move(sound));

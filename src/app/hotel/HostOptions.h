@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace Hotel {
 
 struct HostOptions {
-    std::filesystem::path content = "content";
+    std::filesystem::path content; // empty: none found, and contentProblem says where the game looked
+    std::string contentProblem;
     std::filesystem::path data; // empty: the platform's data folder (the player's save)
     int width = 540;
     int height = 960;

@@ -1,11 +1,15 @@
 #include "GameHost.h"
 
+#include "platform/resources/ContentLookup.h"
+
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
     Hotel::HostOptions options;
     CLI::App app{"The hotel game in a desktop window."};
-    app.add_option("--content", options.content, "Folder of the game content")->capture_default_str();
+    app.add_option("--content", options.content,
+                   "Folder of the game content (default: content/ in the working folder when it holds "
+                   "build.json, else the content installed beside the program)");
     app.add_option("--data", options.data, "Folder of the saved game (default: the player's data folder)");
     app.add_option("--width", options.width, "Window width")
         ->check(CLI::Range(1, 16384))
@@ -24,6 +28,9 @@ int main(int argc, char** argv) {
     app.add_option("--record", options.record,
                    "Record the session into a replay file (hotel-sim --replay FILE plays it back)");
     CLI11_PARSE(app, argc, argv);
+    const Platform::ContentLookup::Found content = Platform::ContentLookup::Find(options.content);
+    options.content = content.folder;
+    options.contentProblem = content.problem;
     if (screenshot->count() > 0 && options.frames == 0) {
         options.frames = 1;
     }

@@ -1,5 +1,7 @@
 #include "level/utility/UtilityController.h"
 
+#include "level/item/ItemUtilityView.h"
+
 #include "domain/GameModel.h"
 #include "game/manager/GameManager.h"
 #include "level/area/ConstructionItemView.h"
@@ -46,6 +48,17 @@ nlohmann::ordered_json UtilityController::DumpView() const {
         site.push_back(walls->ShownIndex());
     }
     out["siteWalls"] = std::move(site);
+    // Where the supply room hands rolls out, once it is there.
+    nlohmann::ordered_json supply = nlohmann::ordered_json::array();
+    if (IsPurchased()) {
+        for (const auto& [type, spot] : ItemsMap()) {
+            if (spot != nullptr && spot->Type() == ItemType::GetInventory) {
+                const glm::vec3 at = spot->Position();
+                supply.push_back(nlohmann::ordered_json::array({at.x, at.y, at.z}));
+            }
+        }
+    }
+    out["supply"] = std::move(supply);
     return out;
 }
 

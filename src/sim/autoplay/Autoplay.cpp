@@ -323,6 +323,19 @@ void Bot::Decide() {
                                   "collect the cash of " + place->id, PileArrive});
         }
     }
+    // The supply room's hand-out point, as a spot to walk to.
+    Spot supply;
+    if (paperSource == nullptr) {
+        for (const Place& place : _sight.places) {
+            if (place.type == "Utility" && !place.supply.empty()) {
+                supply.type = "GetInventory";
+                supply.position = place.supply.front();
+                supply.owner = place.id;
+                paperSource = &supply;
+                break;
+            }
+        }
+    }
     if (paperWanted && paperSource != nullptr && _sight.carried == 0) {
         candidates.push_back({4000.0 + Flat(me, paperSource->position), Job::FetchPaper, paperSource,
                               "fetch toilet paper", StandArrive});

@@ -41,6 +41,12 @@ Place ReadPlace(const Json& entry) {
     place.price =
         place.purchased ? Field<int>(model, "PriceUpdate", 0) : Field<int>(model, "PricePurchase", 0);
     place.cash = Field<int>(model, "Cash", 0);
+    if (entry.contains("view") && entry["view"].is_object() && entry["view"].contains("supply") &&
+        entry["view"]["supply"].is_array()) {
+        for (const Json& at : entry["view"]["supply"]) {
+            place.supply.push_back(Vec3(at));
+        }
+    }
     if (entry.contains("view") && entry["view"].is_object() && entry["view"].contains("label")) {
         const Json& label = entry["view"]["label"];
         place.labelShown = Field<bool>(label, "active", false);

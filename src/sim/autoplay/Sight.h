@@ -38,6 +38,8 @@ struct Place {
     bool labelShown = false;
     std::string labelFace; // "ReadyToPuchase", "ReadyToUpdate", "Locked", ...
     std::string labelInfo; // "Level 3" on a locked zone
+    // A supply room's hand-out points, once it is there.
+    std::vector<glm::vec3> supply;
 };
 
 struct Sight {

@@ -4,7 +4,7 @@
 // moment needs motion, and the screenshot is checked by regions and contrast, not by the exact
 // look of icons and panels.
 //
-// The moments, all with seed 7: serving the line (300 s of play, then the bot walks to the
+// The moments, all with seed 7: serving the line (300 s of play, then the bot serves at the
 // reception); hotel 1 on a fresh save; a level-up (a rich save, 40 s in, and the bot finishes
 // the purchase that completes level 1); hotel 1 near its last level (380 s of that rich play);
 // hotel 2 (60 s later, after the elevator). A rich save is one whose cash was set to 100000
@@ -192,7 +192,7 @@ TEST_F(Playthrough, AFreshStartShowsTheWelcomePanelOverTheLobby) {
 
 TEST_F(Playthrough, ServingTheLineShowsTheCustomersAndTheCash) {
     // The bot walks from the door to the reception and serves the line there.
-    const Image image = Open("serving", "serve", 570, true);
+    const Image image = Open("serving", "serve", 300, true);
     ASSERT_NE(image.pixels, nullptr);
     EXPECT_GT(CustomersShare(image), 0.01f) << "the line of customers is not drawn";
     EXPECT_GT(CashTextEdges(image), 0.01f) << "the cash counter shows nothing";

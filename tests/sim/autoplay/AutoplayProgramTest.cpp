@@ -65,7 +65,7 @@ TEST(AutoplayProgram, PlaysBothDefaultHotelsThrough) {
               std::string::npos);
 }
 
-// Half an hour of play holds the level-ups, the room upgrade screens and some forty purchases.
+// Half an hour of play holds a level-up, room upgrade screens, paper rounds and some thirty purchases.
 TEST(AutoplayProgram, OneSeedPlaysTheSameWayTwice) {
     SimTest::TempDir dir;
     const SimTest::ProgramResult first = Autoplay(dir, DefaultContent, "first", {"--seconds", "1800"});
@@ -74,7 +74,7 @@ TEST(AutoplayProgram, OneSeedPlaysTheSameWayTwice) {
     ASSERT_EQ(second.status, 0) << second.err;
     const std::string dump = SimTest::ReadText(dir / "first.json");
     EXPECT_EQ(dump, SimTest::ReadText(dir / "second.json"));
-    EXPECT_GE(Json::parse(dump)["hotel"]["level"].get<int>(), 3);
+    EXPECT_GE(Json::parse(dump)["hotel"]["level"].get<int>(), 2);
     EXPECT_EQ(SimTest::ReadText(dir / "first.html"), SimTest::ReadText(dir / "second.html"));
 }
 

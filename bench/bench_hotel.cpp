@@ -85,11 +85,13 @@ Sim::Simulation* Game(benchmark::State& state, const std::string& key, Make make
 void TimeFrames(benchmark::State& state, Sim::Simulation& sim) {
     const int customersBefore = CustomerCount(sim);
     const long long allocationsBefore = Bench::Allocations();
+    Bench::tracing = true;
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         benchmark::DoNotOptimize(sim.Step());
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+    Bench::tracing = false;
     const long long allocations = Bench::Allocations() - allocationsBefore;
     if (sim.Failed()) {
         state.SkipWithError("the content failed while running");

@@ -25,8 +25,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,7 +113,13 @@ void TimeFrames(benchmark::State& state, Sim::Simulation& sim) {
 }
 
 void BM_FullHotelOneFrame(benchmark::State& state) {
-    const std::filesystem::path& save = Bench::EndOfHotelOneSave();
+    std::filesystem::path save;
+    try {
+        save = Bench::EndOfHotelOneSave();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     Sim::Simulation* sim = Game(state, "hotel1-end", [&](const std::filesystem::path& data) {
         Bench::CopyData(save, data);
         Sim::SimOptions options;
@@ -129,13 +137,20 @@ BENCHMARK(BM_FullHotelOneFrame)->Iterations(20000)->UseRealTime()->Unit(benchmar
 void BM_CustomersFrame(benchmark::State& state) {
     const int customers = static_cast<int>(state.range(0));
     const std::filesystem::path content = Bench::StressContentDir(customers);
+    std::vector<Sim::StoreSetting> settings;
+    try {
+        settings = Bench::StressSettings(content);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     Sim::Simulation* sim =
         Game(state, "stress" + std::to_string(customers), [&](const std::filesystem::path& data) {
             Sim::SimOptions options;
             options.contentDir = content;
             options.dataDir = data;
             options.seed = 7;
-            options.settings = Bench::StressSettings(content);
+            options.settings = settings;
             return options;
         });
     if (sim != nullptr) {
@@ -203,7 +218,11 @@ BENCHMARK(BM_SceneLoadHotelOne)->Iterations(5)->UseManualTime()->Unit(benchmark:
 
 void BM_SceneLoadStress1000(benchmark::State& state) {
     const std::filesystem::path content = Bench::StressContentDir(1000);
-    SceneLoad(state, content, Bench::StressSettings(content));
+    try {
+        SceneLoad(state, content, Bench::StressSettings(content));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
 }
 BENCHMARK(BM_SceneLoadStress1000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -181,9 +181,19 @@ def cmd_table(args):
     return 1 if missing else 0
 
 
+def read_table(path):
+    try:
+        doc = json.loads(Path(path).read_text())
+        if not isinstance(doc.get("figures"), list):
+            raise ValueError("no list of figures")
+        return doc
+    except (OSError, ValueError) as e:
+        raise SystemExit(f"scripts/bench: cannot read the table {path}: {e}")
+
+
 def cmd_compare(args):
-    a = json.loads(Path(args.a).read_text())
-    b = json.loads(Path(args.b).read_text())
+    a = read_table(args.a)
+    b = read_table(args.b)
     print(f"A: {args.a} ({a.get('commit', '')}, {a.get('date', '')})")
     print(f"B: {args.b} ({b.get('commit', '')}, {b.get('date', '')})")
     header = f"{'figure':<48} {'A':>12} {'B':>12} {'change':>9} {'goal':>16}  met in B"

@@ -12,8 +12,7 @@
 //     live, its nav mesh built, the game's modules made for it), of hotel 1 and of the
 //     1,000-customer hotel.
 //   - AutoplayPlaythrough: the autoplay bot plays both default hotels through; the wall time.
-// Each frame benchmark keeps its game between repetitions (one game runs at a time), so a
-// repetition goes on where the last one stopped.
+// Each repetition of a frame benchmark plays a fresh game to the same moment.
 
 #include "platform/scene/SceneManager.h"
 #include "sim/Simulation.h"
@@ -36,9 +35,8 @@ constexpr double FrameBudgetSeconds = 1.0 / 60.0;
 // A minute of play before the timed frames: the line fills, staff set to work.
 constexpr int WarmUpFrames = 60 * 60;
 
-// The one game of the frame benchmarks, kept for the repetitions of the benchmark that made it.
+// The game of the frame benchmark that runs; one game runs at a time.
 struct RunningGame {
-    std::string key;
     std::unique_ptr<Bench::TempFolder> data;
     std::unique_ptr<Sim::Simulation> sim;
 };
@@ -49,7 +47,6 @@ RunningGame& Current() {
 void EndCurrent() {
     Current().sim.reset();
     Current().data.reset();
-    Current().key.clear();
 }
 
 int CustomerCount(const Sim::Simulation& sim) {
@@ -61,25 +58,23 @@ int CustomerCount(const Sim::Simulation& sim) {
     return 0;
 }
 
-// The game for `key`, made by `make` and warmed up on first use.
+// A fresh game made by `make` and played for the warm-up, so that every repetition times the
+// same moment of play.
 template <class Make>
-Sim::Simulation* Game(benchmark::State& state, const std::string& key, Make make) {
+Sim::Simulation* Game(benchmark::State& state, Make make) {
     RunningGame& game = Current();
-    if (game.key != key || game.sim == nullptr) {
-        EndCurrent();
-        game.data = std::make_unique<Bench::TempFolder>("frames");
-        Sim::SimOptions options = make(game.data->Path());
-        options.frames = 1 << 30;
-        game.sim = std::make_unique<Sim::Simulation>(std::move(options));
-        game.sim->Start();
-        for (int i = 0; i < WarmUpFrames; ++i) {
-            if (!game.sim->Step()) {
-                state.SkipWithError("the content failed to start");
-                EndCurrent();
-                return nullptr;
-            }
+    EndCurrent();
+    game.data = std::make_unique<Bench::TempFolder>("frames");
+    Sim::SimOptions options = make(game.data->Path());
+    options.frames = 1 << 30;
+    game.sim = std::make_unique<Sim::Simulation>(std::move(options));
+    game.sim->Start();
+    for (int i = 0; i < WarmUpFrames; ++i) {
+        if (!game.sim->Step()) {
+            state.SkipWithError("the content failed to start");
+            EndCurrent();
+            return nullptr;
         }
-        game.key = key;
     }
     return game.sim.get();
 }
@@ -120,7 +115,7 @@ void BM_FullHotelOneFrame(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    Sim::Simulation* sim = Game(state, "hotel1-end", [&](const std::filesystem::path& data) {
+    Sim::Simulation* sim = Game(state, [&](const std::filesystem::path& data) {
         Bench::CopyData(save, data);
         Sim::SimOptions options;
         options.contentDir = Bench::ContentDir();
@@ -144,15 +139,14 @@ void BM_CustomersFrame(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    Sim::Simulation* sim =
-        Game(state, "stress" + std::to_string(customers), [&](const std::filesystem::path& data) {
-            Sim::SimOptions options;
-            options.contentDir = content;
-            options.dataDir = data;
-            options.seed = 7;
-            options.settings = settings;
-            return options;
-        });
+    Sim::Simulation* sim = Game(state, [&](const std::filesystem::path& data) {
+        Sim::SimOptions options;
+        options.contentDir = content;
+        options.dataDir = data;
+        options.seed = 7;
+        options.settings = settings;
+        return options;
+    });
     if (sim != nullptr) {
         TimeFrames(state, *sim);
     }

@@ -100,9 +100,13 @@ class Sizes:
 RECEPTION_Z = -8.0
 ROW_PLACES = 20
 PLACE_SPACING = 1.0
+# Rooms (4.4 square, open to the south) stand side by side in rows with a corridor in front of
+# each row; toilet blocks likewise, with room in front for their zone and line.
 ROOM_SPACING = 4.8
-ROOM_COLUMNS = 12
-TOILET_SPACING = 6.5
+ROOM_ROW_SPACING = 7.2
+ROOM_COLUMNS = 20
+TOILET_SPACING = 7.0
+TOILET_ROW_SPACING = 8.0
 TOILET_COLUMNS = 5
 
 
@@ -156,14 +160,14 @@ def places(sizes):
     for r in range(sizes.rooms):
         row, col = divmod(r, ROOM_COLUMNS)
         x = 14.0 + col * ROOM_SPACING
-        z = 8.0 - row * ROOM_SPACING
+        z = 8.0 - row * ROOM_ROW_SPACING
         result.append({"prefab": "Room", "name": f"Room{r}", "transform": {"position": [x, 0, z]},
                        "overrides": [{"components": [{"type": "RoomView",
                                                       "fields": {"_config": f"StressRoomConfig{r}"}}]}]})
     for t in range(sizes.toilets):
         row, col = divmod(t, TOILET_COLUMNS)
         x = -16.0 - col * TOILET_SPACING
-        z = 8.0 - row * TOILET_SPACING
+        z = 8.0 - row * TOILET_ROW_SPACING
         result.append({"prefab": "Toilets", "name": f"Toilets{t + 1}", "transform": {"position": [x, 0, z]},
                        "overrides": [{"components": [{"type": "ToiletView",
                                                       "fields": {"_config": f"StressToiletConfig{t + 1}"}}]}]})
@@ -187,8 +191,8 @@ def floor_bounds(sizes):
     east = 14.0 + min(sizes.rooms, ROOM_COLUMNS) * ROOM_SPACING + 2.0
     west = -16.0 - min(sizes.toilets, TOILET_COLUMNS) * TOILET_SPACING - 2.0
     north = 20.0
-    south = min(line_south_end(sizes) - 6.0, 8.0 - room_rows * ROOM_SPACING - 4.0,
-                8.0 - toilet_rows * TOILET_SPACING - 4.0, -20.0)
+    south = min(line_south_end(sizes) - 6.0, 8.0 - room_rows * ROOM_ROW_SPACING - 4.0,
+                8.0 - toilet_rows * TOILET_ROW_SPACING - 4.0, -20.0)
     return west, east, south, north
 
 

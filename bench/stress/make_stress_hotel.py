@@ -102,7 +102,7 @@ ROW_PLACES = 20
 PLACE_SPACING = 1.0
 # Rooms (4.4 square, open to the south) stand side by side in rows with a corridor in front of
 # each row; toilet blocks likewise, with room in front for their zone and line.
-ROOM_SPACING = 4.8
+ROOM_SPACING = 5.6
 ROOM_ROW_SPACING = 7.2
 ROOM_COLUMNS = 20
 TOILET_SPACING = 7.0

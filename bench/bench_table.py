@@ -103,7 +103,7 @@ def build_table(results):
                   note=f"frame {fmt(in_unit(run, 'us'))} us, {run['customers']:.0f} customers counted")
     if 10 in crowds and 1000 in crowds:
         t.add("per customer at 1,000 against 10", (crowds[1000][0] / crowds[1000][1]) /
-              (crowds[10][0] / crowds[10][1]), "x", 1.2, note="the fixed cost of a frame weighs most at 10")
+              (crowds[10][0] / crowds[10][1]), "x", 1.2)
     if all(n in crowds for n in (10, 100, 1000)):
         # What one more customer costs, from 100 to 1,000 against from 10 to 100: above 1 the
         # cost of a customer grows with the crowd.

@@ -12,6 +12,7 @@
 //   FileRewrite/Sync   write file.tmp, fsync it, rename over file, fsync the folder. Survives
 //                      power loss.
 // The folder is $HOTEL_BENCH_DIR when set, else a fresh folder under the system temp folder.
+// With --benchmark_repetitions the ratios are taken from the medians.
 
 #include "platform/storage/KeyValueStore.h"
 
@@ -22,6 +23,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,33 +134,59 @@ BENCHMARK_CAPTURE(FileRewrite, NoSync, false)->UseRealTime();
 BENCHMARK_CAPTURE(StoreFlush, Full, Platform::KeyValueStore::Sync::Full)->UseRealTime();
 BENCHMARK_CAPTURE(FileRewrite, Sync, true)->UseRealTime();
 
-// Prints as usual and remembers each benchmark's time per iteration for the ratios.
+// Prints as usual and remembers each benchmark's time per iteration for the ratios: the median of
+// its repetitions (Google Benchmark's median aggregate when it reports one, else the median of the
+// runs it saw), so one slow repetition does not decide the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                nanoseconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.error_occurred) {
+                continue;
+            }
+            const double ns = run.GetAdjustedRealTime() *
+                              benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                              benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration) {
+                _runs[run.run_name.function_name].push_back(ns);
+            } else if (run.aggregate_name == "median") {
+                _medians[run.run_name.function_name] = ns;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> nanoseconds;
+
+    // Nanoseconds per iteration of the benchmark, or a negative value when it did not run.
+    double Median(const std::string& name) const {
+        if (const auto m = _medians.find(name); m != _medians.end()) {
+            return m->second;
+        }
+        const auto r = _runs.find(name);
+        if (r == _runs.end() || r->second.empty()) {
+            return -1.0;
+        }
+        std::vector<double> sorted = r->second;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> _runs;
+    std::map<std::string, double> _medians;
 };
 
 void PrintRatio(const RatioReporter& reporter, const std::string& file, const std::string& store,
                 const char* durability) {
-    const auto f = reporter.nanoseconds.find(file);
-    const auto s = reporter.nanoseconds.find(store);
-    if (f == reporter.nanoseconds.end() || s == reporter.nanoseconds.end() || s->second <= 0) {
+    const double f = reporter.Median(file);
+    const double s = reporter.Median(store);
+    if (f < 0 || s <= 0) {
         return;
     }
     std::printf("%-30s file rewrite %10.1f us  store flush %10.1f us  file/store = %.2fx\n", durability,
-                f->second / 1000, s->second / 1000, f->second / s->second);
+                f / 1000, s / 1000, f / s);
 }
 
 } // namespace

@@ -109,6 +109,16 @@ public:
     }
     template <class T>
     T* FindSystem() const {
+        // Found by the address of the type's name first, which is one comparison an entry where
+        // comparing the types themselves compares their names; then by the types.
+        const char* name = typeid(T).name();
+        for (const auto* list : {&_systems, &_pendingSystems}) {
+            for (const auto& entry : *list) {
+                if (entry.type.name() == name) {
+                    return static_cast<T*>(entry.system.get());
+                }
+            }
+        }
         for (const auto* list : {&_systems, &_pendingSystems}) {
             for (const auto& entry : *list) {
                 if (entry.type == std::type_index(typeid(T))) {

@@ -11,10 +11,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <type_traits>
+#include <unordered_set>
 
 namespace Platform {
 
@@ -77,6 +80,20 @@ struct RecastDeleter {
 struct LayerData {
     unsigned char* data = nullptr;
     int size = 0;
+};
+
+// A walkable triangle's corners, from its lowest corner on in winding order.
+using TriangleKey = std::array<float, 9>;
+struct TriangleKeyHash {
+    std::size_t operator()(const TriangleKey& key) const {
+        std::uint64_t hash = 1469598103934665603ull;
+        for (const float f : key) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ull;
+        }
+        return static_cast<std::size_t>(hash);
+    }
 };
 
 const float* Ptr(const glm::vec3& v) {
@@ -164,7 +181,8 @@ void NavMesh::Clear() {
     _tilesX = _tilesZ = 0;
 }
 
-bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
+bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity,
+                    std::span<const NavObstacleShape> standing) {
     Clear();
     const NavMeshSettings& s = _settings;
     const float cs = s.CellSize;
@@ -185,6 +203,8 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
     const float minUp = std::cos(glm::radians(s.AgentMaxSlope));
     std::vector<float> verts;
     std::vector<int> tris;
+    std::unordered_set<TriangleKey, TriangleKeyHash> seen;
+    seen.reserve(geometry.Triangles.size() / 3);
     verts.reserve(geometry.Triangles.size() * 3);
     tris.reserve(geometry.Triangles.size());
     glm::vec3 lo(std::numeric_limits<float>::max());
@@ -212,6 +232,23 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
             normal = -normal;
         }
         if (normal.y / length < minUp) {
+            continue;
+        }
+        // The same triangle twice (looks of one floor stacked in place) voxelises the same.
+        const std::size_t first = static_cast<std::size_t>(
+            std::min_element(v, v + 3,
+                             [](const glm::vec3& a, const glm::vec3& b) {
+                                 return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+                             }) -
+            v);
+        TriangleKey key{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const glm::vec3& p = v[(first + k) % 3];
+            key[3 * k] = p.x;
+            key[3 * k + 1] = p.y;
+            key[3 * k + 2] = p.z;
+        }
+        if (!seen.insert(key).second) {
             continue;
         }
         for (const glm::vec3& p : v) {
@@ -263,6 +300,45 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
     _tilesX = std::max(1, (gridW + s.TileSize - 1) / s.TileSize);
     _tilesZ = std::max(1, (gridH + s.TileSize - 1) / s.TileSize);
 
+    // Each tile voxelises only the triangles that reach it or its border.
+    const float border = static_cast<float>(cfg.borderSize) * cs;
+    std::vector<std::vector<int>> tileTriangles(static_cast<std::size_t>(_tilesX) *
+                                                static_cast<std::size_t>(_tilesZ));
+    const auto tileOf = [&](float coordinate, float origin, int tiles) {
+        const float t = std::floor((coordinate - origin) / tileWorld);
+        return static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(tiles - 1)));
+    };
+    for (int t = 0; t < triangleCount; ++t) {
+        float minX = std::numeric_limits<float>::max();
+        float minZ = minX;
+        float maxX = std::numeric_limits<float>::lowest();
+        float maxZ = maxX;
+        for (int k = 0; k < 3; ++k) {
+            const float* p =
+                &verts[3 * static_cast<std::size_t>(
+                               tris[3 * static_cast<std::size_t>(t) + static_cast<std::size_t>(k)])];
+            minX = std::min(minX, p[0]);
+            maxX = std::max(maxX, p[0]);
+            minZ = std::min(minZ, p[2]);
+            maxZ = std::max(maxZ, p[2]);
+        }
+        const float margin = border + cs;
+        const int x0 = tileOf(minX - margin, _boundsMin.x, _tilesX);
+        const int x1 = tileOf(maxX + margin, _boundsMin.x, _tilesX);
+        const int z0 = tileOf(minZ - margin, _boundsMin.z, _tilesZ);
+        const int z1 = tileOf(maxZ + margin, _boundsMin.z, _tilesZ);
+        for (int tz = z0; tz <= z1; ++tz) {
+            for (int tx = x0; tx <= x1; ++tx) {
+                std::vector<int>& list =
+                    tileTriangles[static_cast<std::size_t>(tz) * static_cast<std::size_t>(_tilesX) +
+                                  static_cast<std::size_t>(tx)];
+                const std::size_t at = 3 * static_cast<std::size_t>(t);
+                list.insert(list.end(), tris.begin() + static_cast<std::ptrdiff_t>(at),
+                            tris.begin() + static_cast<std::ptrdiff_t>(at + 3));
+            }
+        }
+    }
+
     rcContext ctx(false);
     std::vector<LayerData> layers;
     auto freeLayers = [&layers] {
@@ -276,16 +352,21 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
             float tmin[3] = {_boundsMin.x + static_cast<float>(tx) * tileWorld, _boundsMin.y,
                              _boundsMin.z + static_cast<float>(tz) * tileWorld};
             float tmax[3] = {tmin[0] + tileWorld, _boundsMax.y, tmin[2] + tileWorld};
-            const float border = static_cast<float>(cfg.borderSize) * cs;
             tmin[0] -= border;
             tmin[2] -= border;
             tmax[0] += border;
             tmax[2] += border;
 
+            const std::vector<int>& tileTris =
+                tileTriangles[static_cast<std::size_t>(tz) * static_cast<std::size_t>(_tilesX) +
+                              static_cast<std::size_t>(tx)];
+            if (tileTris.empty()) {
+                continue;
+            }
             std::unique_ptr<rcHeightfield, RecastDeleter> solid(rcAllocHeightfield());
             if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, tmin, tmax, cs, ch) ||
-                !rcRasterizeTriangles(&ctx, verts.data(), vertexCount, tris.data(), areas.data(),
-                                      triangleCount, *solid, cfg.walkableClimb)) {
+                !rcRasterizeTriangles(&ctx, verts.data(), vertexCount, tileTris.data(), areas.data(),
+                                      static_cast<int>(tileTris.size() / 3), *solid, cfg.walkableClimb)) {
                 freeLayers();
                 return false;
             }
@@ -383,11 +464,9 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
         layers[i].data = nullptr;
     }
     layers.clear();
-    for (int tz = 0; tz < _tilesZ; ++tz) {
-        for (int tx = 0; tx < _tilesX; ++tx) {
-            _cache->buildNavMeshTilesAt(tx, tz, _mesh.get());
-        }
-    }
+    _obstacles.reserve(static_cast<std::size_t>(std::max(obstacleCapacity, 0)));
+    _warnedFull = false;
+    BuildTiles(standing);
     _query.reset(dtAllocNavMeshQuery());
     if (!_query || dtStatusFailed(_query->init(_mesh.get(), std::max(_settings.MaxSearchNodes, 64)))) {
         Clear();
@@ -395,8 +474,6 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, int obstacleCapacity) {
     }
     _filter->setIncludeFlags(WalkableFlag);
     _filter->setExcludeFlags(0);
-    _obstacles.reserve(static_cast<std::size_t>(std::max(obstacleCapacity, 0)));
-    _warnedFull = false;
     return true;
 }
 
@@ -484,6 +561,123 @@ bool NavMesh::ProcessRequests() {
     return upToDate;
 }
 
+bool NavMesh::RequestPiece(ObstacleRecord& record, const NavObstacleShape& piece) {
+    dtObstacleRef ref = 0;
+    dtStatus status;
+    if (piece.ShapeKind == NavObstacleShape::Kind::Cylinder) {
+        status = _cache->addObstacle(Ptr(piece.Center), piece.HalfExtents.x, piece.HalfExtents.y, &ref);
+    } else {
+        status = _cache->addBoxObstacle(Ptr(piece.Center), Ptr(piece.HalfExtents), piece.Yaw, &ref);
+    }
+    if (dtStatusFailed(status) || ref == 0) {
+        if (!_warnedFull) {
+            _warnedFull = true;
+            Log::Warning("NavMesh: no room for more obstacles; some walls do not block walking");
+        }
+        return false;
+    }
+    record.Pieces.push_back(ref);
+    ++_requestsInFlight;
+    return true;
+}
+
+void NavMesh::BuildTiles(std::span<const NavObstacleShape> standing) {
+    // The tile cache takes obstacles in batches whose tiles it then rebuilds one by one, at most
+    // 64 requests and 64 tiles a batch. The pieces go in sorted by tile, so that each batch
+    // covers a few neighbouring tiles, which are then built once with all their obstacles; a
+    // tile is built again only when its pieces straddle two batches.
+    struct Piece {
+        NavObstacleShape Shape;
+        ObstacleId Owner = 0;
+        int TileX = 0;
+        int TileZ = 0;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i < standing.size(); ++i) {
+        const ObstacleId id = static_cast<ObstacleId>(_obstacles.size());
+        _obstacles.emplace_back().Used = true;
+        ForEachPiece(standing[i], [&](const NavObstacleShape& piece) {
+            pieces.push_back({piece, id, 0, 0});
+        });
+    }
+    const float tileWorld = static_cast<float>(_settings.TileSize) * _settings.CellSize;
+    // The bounds the tile cache gives a piece, a little larger so that the tiles found here hold
+    // every tile it touches.
+    const auto bounds = [](const NavObstacleShape& piece, glm::vec3& lo, glm::vec3& hi) {
+        constexpr float Margin = 1e-3f;
+        if (piece.ShapeKind == NavObstacleShape::Kind::Cylinder) {
+            const glm::vec3 r(piece.HalfExtents.x, 0.0f, piece.HalfExtents.x);
+            lo = piece.Center - r;
+            hi = piece.Center + r + glm::vec3(0.0f, piece.HalfExtents.y, 0.0f);
+        } else {
+            const float r = ObstacleBoundsFactor * std::max(piece.HalfExtents.x, piece.HalfExtents.z);
+            lo = piece.Center - glm::vec3(r, piece.HalfExtents.y, r);
+            hi = piece.Center + glm::vec3(r, piece.HalfExtents.y, r);
+        }
+        lo -= glm::vec3(Margin);
+        hi += glm::vec3(Margin);
+    };
+    for (Piece& piece : pieces) {
+        glm::vec3 lo;
+        glm::vec3 hi;
+        bounds(piece.Shape, lo, hi);
+        piece.TileX = static_cast<int>(std::floor((lo.x - _boundsMin.x) / tileWorld));
+        piece.TileZ = static_cast<int>(std::floor((lo.z - _boundsMin.z) / tileWorld));
+    }
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        return std::tie(a.TileZ, a.TileX) < std::tie(b.TileZ, b.TileX);
+    });
+
+    constexpr int MaxBatchTiles = 64;
+    constexpr int MaxBatchRequests = 64;
+    constexpr int MaxTouched = 8; // DT_MAX_TOUCHED_TILES
+    std::vector<dtCompressedTileRef> batchTiles;
+    std::vector<bool> built(static_cast<std::size_t>(_cache->getTileCount()), false);
+    const auto flush = [&] {
+        ProcessRequests();
+        for (const dtCompressedTileRef ref : batchTiles) {
+            built[_cache->decodeTileIdTile(ref)] = true;
+        }
+        batchTiles.clear();
+    };
+    for (const Piece& piece : pieces) {
+        glm::vec3 lo;
+        glm::vec3 hi;
+        bounds(piece.Shape, lo, hi);
+        dtCompressedTileRef touched[MaxTouched];
+        int touchedCount = 0;
+        _cache->queryTiles(Ptr(lo), Ptr(hi), touched, &touchedCount, MaxTouched);
+        int fresh = 0;
+        for (int t = 0; t < touchedCount; ++t) {
+            fresh += std::find(batchTiles.begin(), batchTiles.end(), touched[t]) == batchTiles.end() ? 1 : 0;
+        }
+        if (static_cast<int>(batchTiles.size()) + fresh > MaxBatchTiles ||
+            _requestsInFlight >= MaxBatchRequests) {
+            flush();
+        }
+        for (int t = 0; t < touchedCount; ++t) {
+            if (std::find(batchTiles.begin(), batchTiles.end(), touched[t]) == batchTiles.end()) {
+                batchTiles.push_back(touched[t]);
+            }
+        }
+        RequestPiece(_obstacles[static_cast<std::size_t>(piece.Owner)], piece.Shape);
+    }
+    flush();
+    // The tiles no obstacle touches.
+    for (int tz = 0; tz < _tilesZ; ++tz) {
+        for (int tx = 0; tx < _tilesX; ++tx) {
+            dtCompressedTileRef refs[256];
+            const int count = _cache->getTilesAt(tx, tz, refs, 256);
+            for (int i = 0; i < count; ++i) {
+                if (!built[_cache->decodeTileIdTile(refs[i])]) {
+                    _cache->buildNavMeshTile(refs[i], _mesh.get());
+                }
+            }
+        }
+    }
+    _changed = false;
+}
+
 NavMesh::ObstacleId NavMesh::AddObstacle(const NavObstacleShape& shape) {
     if (!_cache) {
         return NoObstacle;
@@ -501,23 +695,9 @@ NavMesh::ObstacleId NavMesh::AddObstacle(const NavObstacleShape& shape) {
     record.Pieces.clear();
     ForEachPiece(shape, [&](const NavObstacleShape& piece) {
         BeforeRequest();
-        dtObstacleRef ref = 0;
-        dtStatus status;
-        if (piece.ShapeKind == NavObstacleShape::Kind::Cylinder) {
-            status = _cache->addObstacle(Ptr(piece.Center), piece.HalfExtents.x, piece.HalfExtents.y, &ref);
-        } else {
-            status = _cache->addBoxObstacle(Ptr(piece.Center), Ptr(piece.HalfExtents), piece.Yaw, &ref);
+        if (RequestPiece(record, piece)) {
+            _changed = true;
         }
-        if (dtStatusFailed(status) || ref == 0) {
-            if (!_warnedFull) {
-                _warnedFull = true;
-                Log::Warning("NavMesh: no room for more obstacles; some walls do not block walking");
-            }
-            return;
-        }
-        record.Pieces.push_back(ref);
-        ++_requestsInFlight;
-        _changed = true;
     });
     return id;
 }

@@ -75,9 +75,12 @@ public:
     const NavMeshSettings& Settings() const { return _settings; }
 
     // Voxelises the geometry into tiles and builds the mesh. `obstacleCapacity` is the number
-    // of obstacle pieces (see PieceCount) that may stand at once. False, with an empty mesh,
-    // when nothing is walkable or a build step fails.
-    bool Build(const NavMeshGeometry& geometry, int obstacleCapacity);
+    // of obstacle pieces (see PieceCount) that may stand at once. The `standing` obstacles get
+    // the ids 0, 1, ... in their order and go into the tiles as they are first built, so no
+    // tile is built again for them. Identical triangles are rasterised once. False, with an
+    // empty mesh, when nothing is walkable or a build step fails.
+    bool Build(const NavMeshGeometry& geometry, int obstacleCapacity,
+               std::span<const NavObstacleShape> standing = {});
     void Clear();
     bool Empty() const { return _query == nullptr; }
 
@@ -129,6 +132,10 @@ private:
     void ForEachPiece(const NavObstacleShape& shape, Fn fn) const;
     void BeforeRequest();
     bool ProcessRequests();
+    // Requests one piece of an obstacle from the tile cache; false when the cache is full.
+    bool RequestPiece(ObstacleRecord& record, const NavObstacleShape& piece);
+    // Builds every tile of the fresh cache with the standing obstacles in it.
+    void BuildTiles(std::span<const NavObstacleShape> standing);
 
     NavMeshSettings _settings;
     glm::vec3 _boundsMin{0.0f};

@@ -185,6 +185,8 @@ bool NavigationSystem::Rebuild() {
     }
     NavMeshGeometry geometry;
     int pieces = 0;
+    // The walls standing now go into the first build of the tiles.
+    std::vector<NavObstacleShape> standing;
     for (Shape* shape : shapes) {
         if (PendingDestroy(shape->gameObject())) {
             continue;
@@ -193,12 +195,17 @@ bool NavigationSystem::Rebuild() {
             AddWalkableTop(*shape, geometry);
         }
         if (shape->Obstacle) {
+            const NavObstacleShape obstacle = ObstacleOf(*shape);
             // Room for every wall to stand at once, twice over in case walls move or grow.
-            pieces += 2 * _mesh->PieceCount(ObstacleOf(*shape));
+            pieces += 2 * _mesh->PieceCount(obstacle);
+            if (shape->IsActiveAndEnabled()) {
+                standing.push_back(obstacle);
+            }
         }
     }
-    const bool built = _mesh->Build(geometry, pieces);
+    const bool built = _mesh->Build(geometry, pieces, standing);
     if (built) {
+        NavMesh::ObstacleId nextStanding = 0;
         for (Shape* shape : shapes) {
             if (!shape->Obstacle || PendingDestroy(shape->gameObject())) {
                 continue;
@@ -214,9 +221,9 @@ bool NavigationSystem::Rebuild() {
                 _links.push_back(link);
             }
             link->_entries.push_back(_obstacles.size());
-            _obstacles.push_back(ObstacleEntry{shape, link, NavMesh::NoObstacle});
+            _obstacles.push_back(ObstacleEntry{
+                shape, link, shape->IsActiveAndEnabled() ? nextStanding++ : NavMesh::NoObstacle});
         }
-        SyncObstacles();
     }
     ReplanAgents();
     return built;
@@ -240,14 +247,6 @@ void NavigationSystem::SyncObstacle(ObstacleEntry& entry) {
         _mesh->RemoveObstacle(entry.id);
         entry.id = NavMesh::NoObstacle;
     }
-}
-
-bool NavigationSystem::SyncObstacles() {
-    _changed.clear();
-    for (ObstacleEntry& entry : _obstacles) {
-        SyncObstacle(entry);
-    }
-    return _mesh->ApplyObstacleChanges();
 }
 
 void NavigationSystem::Changed(const NavMeshObstacleLink& link) {
@@ -298,14 +297,15 @@ void NavigationSystem::Unregister(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::Forget(NavMeshObstacleLink& link) {
-    // The object goes: its obstacles come down at the next update, and it is not looked at again.
+    // The object goes: its obstacles come down at the next update, and it is not looked at
+    // again. Until then the mesh is left alone, so a scene torn down before the next build
+    // (a hotel change) rebuilds no tiles.
     for (const std::size_t index : link._entries) {
         ObstacleEntry& entry = _obstacles[index];
         entry.link = nullptr;
         entry.shape = nullptr;
-        _mesh->RemoveObstacle(entry.id);
-        entry.id = NavMesh::NoObstacle;
     }
+    Changed(link);
     if (link._linkIndex < _links.size() && _links[link._linkIndex] == &link) {
         _links[link._linkIndex] = _links.back();
         _links[link._linkIndex]->_linkIndex = link._linkIndex;

@@ -90,8 +90,6 @@ private:
     void Changed(const NavMeshObstacleLink& link);
     // Brings one obstacle in line with its shape's state.
     void SyncObstacle(ObstacleEntry& entry);
-    // Every obstacle; true when the mesh changed.
-    bool SyncObstacles();
     // The obstacles that were switched since the last Update, in the order of the entries.
     void SyncChangedObstacles();
     void ReplanAgents();

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,6 +19,13 @@ namespace {
 
 // How fast the bar catches up with the camera, per second.
 constexpr float TurnSpeed = 10.0f;
+
+// Bit for bit, so that a value the turn would give again counts as the same.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 } // namespace
 
@@ -59,7 +68,20 @@ void FillBarView::FaceCamera(float t) {
         return;
     }
     Platform::Transform& bar = transform();
-    const glm::vec3 toCamera = camera->transform().Position() - bar.Position();
+    Settled seen;
+    seen.Camera = camera->transform().Position();
+    seen.Position = bar.Position();
+    seen.Rotation = bar.Rotation();
+    seen.LocalRotation = bar.LocalRotation();
+    seen.T = t;
+    seen.Valid = true;
+    if (_settled.Valid && SameBits(seen.Camera, _settled.Camera) &&
+        SameBits(seen.Position, _settled.Position) && SameBits(seen.Rotation, _settled.Rotation) &&
+        SameBits(seen.LocalRotation, _settled.LocalRotation) && SameBits(seen.T, _settled.T)) {
+        return;
+    }
+    _settled.Valid = false;
+    const glm::vec3 toCamera = seen.Camera - seen.Position;
     const float length = glm::length(toCamera);
     if (!(length > 0.0f)) {
         return;
@@ -69,7 +91,10 @@ void FillBarView::FaceCamera(float t) {
     const float pitch = -glm::degrees(std::asin(std::clamp(toCamera.y / length, -1.0f, 1.0f)));
     const glm::quat target = Platform::Transform::FromEuler({pitch, yaw, 0.0f}) *
                              Platform::Transform::FromEuler({0.0f, 180.0f, 0.0f});
-    bar.SetRotation(t >= 1.0f ? target : glm::slerp(bar.Rotation(), target, t));
+    bar.SetRotation(t >= 1.0f ? target : glm::slerp(seen.Rotation, target, t));
+    if (SameBits(bar.LocalRotation(), seen.LocalRotation)) {
+        _settled = seen;
+    }
 }
 
 } // namespace Game::UI

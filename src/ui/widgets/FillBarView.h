@@ -3,6 +3,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldVisitor.h"
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 namespace Platform {
 class Image;
 }
@@ -37,6 +40,18 @@ private:
     Platform::GameObject* _holder = nullptr;
     Platform::GameObject* _marker = nullptr;
     Platform::Image* _fillImage = nullptr;
+
+    // What the last turn that left the bar as it was saw. The same again turns it the same (not
+    // at all), so the bar is not touched while neither it nor the camera moves.
+    struct Settled {
+        glm::vec3 Camera{0.0f};
+        glm::vec3 Position{0.0f};
+        glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float T = 0.0f;
+        bool Valid = false;
+    };
+    Settled _settled;
 };
 
 } // namespace Game::UI

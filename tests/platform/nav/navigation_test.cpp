@@ -491,3 +491,55 @@ TEST(NavigationBadShapes, AreSkippedOrRefusedInsteadOfHangingTheBuild) {
 }
 
 } // namespace
+
+namespace {
+
+// A 72 x 72 floor, given three times over as a floor's stacked looks are, with 15 x 15 pillars
+// on a 4-unit grid: far more walls and tiles than the tile cache takes in one batch.
+TEST(NavigationManyWalls, StandingAtTheBuildAllBlockAndAllComeDownWhenTheirSceneGoes) {
+    Engine engine;
+    Floor(72.0f, 72.0f);
+    ASSERT_TRUE(Navigation::Rebuild());
+    const int singleFloorPolygons = Navigation::System().Mesh().PolygonCount();
+    Floor(72.0f, 72.0f);
+    Floor(72.0f, 72.0f);
+    ASSERT_TRUE(Navigation::Rebuild());
+    EXPECT_EQ(Navigation::System().Mesh().PolygonCount(), singleFloorPolygons);
+
+    Platform::Scene& hotel = engine.CreateScene("Hotel", 1);
+    GameObject& root = hotel.AddRoot(std::make_unique<GameObject>("Root"));
+    std::vector<glm::vec3> pillars;
+    for (int i = 0; i < 15; ++i) {
+        for (int j = 0; j < 15; ++j) {
+            const glm::vec3 at(-28.0f + 4.0f * static_cast<float>(i), 0.0f,
+                               -28.0f + 4.0f * static_cast<float>(j));
+            pillars.push_back(at);
+            MakeShape("Pillar", at + glm::vec3(0.0f, 1.0f, 0.0f), {0.6f, 2.0f, 0.6f}, false, true, 0.0f,
+                      &root.transform(), ShapeKind::Cylinder);
+        }
+    }
+    ASSERT_TRUE(Navigation::Rebuild());
+    EXPECT_GT(Navigation::System().Mesh().TileCount(), 64);
+    EXPECT_EQ(Navigation::System().ActiveObstacleCount(), 225);
+    int blocked = 0;
+    int openBetween = 0;
+    for (const glm::vec3& at : pillars) {
+        blocked += Navigation::SamplePosition(at, 0.05f).has_value() ? 0 : 1;
+        openBetween +=
+            Navigation::SamplePosition(at + glm::vec3(2.0f, 0.0f, 2.0f), 0.05f).has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(blocked, 225);
+    EXPECT_EQ(openBetween, 225);
+
+    // The scene goes without a new build: every pillar comes down in the next frame.
+    engine.DestroyScene(hotel);
+    engine.Step();
+    EXPECT_EQ(Navigation::System().ActiveObstacleCount(), 0);
+    int open = 0;
+    for (const glm::vec3& at : pillars) {
+        open += Navigation::SamplePosition(at, 0.05f).has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(open, 225);
+}
+
+} // namespace

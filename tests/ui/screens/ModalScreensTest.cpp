@@ -7,7 +7,9 @@
 #include "game/states/GamePlayState.h"
 #include "level/area/AreaController.h"
 #include "level/area/AreaWaitForLevelState.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -240,9 +242,15 @@ TEST_F(ModalScreens, TheDeveloperReloadButtonStartsTheGameAgainOnTheSameSave) {
     Game::GameManager* first = &Manager();
     first->Model.Cash = 4321;
     first->Model.Save();
+    // The new game may well get the old one's addresses: it is told apart by its new hotel scene.
+    const int firstScene = Platform::Engine::Current().ActiveScene().Handle();
     ASSERT_TRUE(Click("HUD/Developer/Panel/LoadGameplay"));
     ASSERT_TRUE(game.StepUntil(
-        [&] { return Play() != nullptr && Play()->Player() != nullptr && Play()->Manager() != first; }, 900));
+        [&] {
+            return Play() != nullptr && Play()->Player() != nullptr &&
+                   Platform::Engine::Current().ActiveScene().Handle() != firstScene;
+        },
+        900));
     game.Step(10);
     EXPECT_EQ(Manager().Model.Cash, 4321);
     EXPECT_EQ(OpenCount<DeveloperHudMediator>(), 0) << "the reloaded game starts with no developer screen";

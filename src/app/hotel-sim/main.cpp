@@ -24,6 +24,7 @@
 #include "sim/replay/ReplayPlayer.h"
 #include "sim/report/ReportWriter.h"
 #include "sim/report/RunRecorder.h"
+#include "sim/soak/Soak.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -75,6 +76,9 @@ struct Arguments {
     double limit = 3.0 * 3600.0;
     std::string record;
     std::string replay;
+    bool logFlushes = false;
+    std::optional<int> soak;
+    std::string soakReport;
 };
 
 void Report(const std::string& message) {
@@ -162,6 +166,22 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         ->excludes(app.get_option("--dt"))
         ->excludes(frames)
         ->excludes(seconds);
+    app.add_flag("--log-flushes", args.logFlushes,
+                 "number the store's flushes in the store itself and print to stdout, for each, "
+                 "\"writing N HASH\" before its commit and \"flush N HASH\" once it returned (HASH: "
+                 "the store's content after it)");
+    CLI::Option* soak =
+        app.add_option("--soak", args.soak,
+                       "with --autoplay: play HOURS of game time looping the hotels (the save starts over "
+                       "once the last one is done), sampling memory and wall time every hour")
+            ->check(CLI::Range(1, 10000))
+            ->type_name("HOURS")
+            ->needs(autoplay)
+            ->excludes(frames)
+            ->excludes(seconds);
+    app.add_option("--soak-report", args.soakReport,
+                   "with --soak: write the hourly samples to this JSON file")
+        ->needs(soak);
     app.add_flag("--check", args.check, "validate the content only");
     app.add_flag("--quiet", args.quiet, "no progress lines");
     try {
@@ -178,8 +198,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         Report("--data: " + args.data + " is not a folder");
         return ExitBadInput;
     }
-    for (const auto& [option, file] :
-         {std::pair{"--dump", &args.dump}, std::pair{"--record", &args.record}}) {
+    for (const auto& [option, file] : {std::pair{"--dump", &args.dump}, std::pair{"--record", &args.record},
+                                       std::pair{"--soak-report", &args.soakReport}}) {
         if (!file->empty()) {
             const std::filesystem::path folder = std::filesystem::absolute(*file).parent_path();
             if (!std::filesystem::is_directory(folder)) {
@@ -261,7 +281,8 @@ int FrameCount(const Arguments& args, int& frames) {
         frames = *args.frames;
         return ExitOk;
     }
-    const double seconds = args.seconds.value_or(args.autoplay ? args.limit : 60.0);
+    const double seconds =
+        args.soak ? *args.soak * 3600.0 : args.seconds.value_or(args.autoplay ? args.limit : 60.0);
     const double count = std::ceil(seconds / args.dt - 1e-9);
     if (!(count <= static_cast<double>(INT_MAX))) {
         Report("--seconds: that is more than " + std::to_string(INT_MAX) + " frames at --dt " +
@@ -330,6 +351,26 @@ bool WriteReport(const Arguments& args, const Sim::RunRecorder& recorder, Sim::R
     return true;
 }
 
+// "soak: 24 hours of game time, 18 playthroughs; resident memory at hour 1 52.1 MiB, at hour 24
+// 52.3 MiB (+0.4 %)"
+std::string SoakOutcome(const Sim::Soak& soak, const Sim::Simulation& sim) {
+    const auto& samples = soak.Samples();
+    char text[200];
+    if (samples.empty()) {
+        std::snprintf(text, sizeof text, "soak: %s of game time, no hour completed",
+                      Clock(sim.Time()).c_str());
+        return text;
+    }
+    const double first = static_cast<double>(samples.front().residentBytes) / (1024.0 * 1024.0);
+    const double last = static_cast<double>(samples.back().residentBytes) / (1024.0 * 1024.0);
+    std::snprintf(text, sizeof text,
+                  "soak: %zu hours of game time, %d playthroughs; resident memory at hour 1 %.1f MiB, at "
+                  "hour %d %.1f MiB (%+.1f %%)",
+                  samples.size(), soak.Playthroughs(), first, samples.back().hour, last,
+                  first > 0.0 ? (last - first) / first * 100.0 : 0.0);
+    return text;
+}
+
 // --replay: the recorded session played back; the outcome's lines go to stderr.
 int Replay(const Arguments& args) {
     Sim::Replay::ReplayRunOptions options;
@@ -375,8 +416,35 @@ Sim::Replay::ReplayHeader RecordHeader(const Arguments& args, const Sim::SimOpti
     return header;
 }
 
+// --log-flushes: one line per counted flush, written straight to stdout so that a line that was
+// printed survives the process being killed the moment after.
+void PrintFlush(const char* what, const Platform::FlushNote& note) {
+    char line[64];
+    const int length =
+        std::snprintf(line, sizeof line, "%s %lld %016llx\n", what, static_cast<long long>(note.sequence),
+                      static_cast<unsigned long long>(note.contentHash));
+    for (int written = 0; written < length;) {
+        const ssize_t n = ::write(STDOUT_FILENO, line + written, static_cast<std::size_t>(length - written));
+        if (n <= 0) {
+            return;
+        }
+        written += static_cast<int>(n);
+    }
+}
+
+void LogFlushes(Sim::SimOptions& options) {
+    options.store.countFlushes = true;
+    options.storeOpened = [](Platform::KeyValueStore& store) {
+        store.WatchFlushes([](const Platform::FlushNote& note) { PrintFlush("writing", note); },
+                           [](const Platform::FlushNote& note) { PrintFlush("flush", note); });
+    };
+}
+
 int RunGame(const Arguments& args) {
     Sim::SimOptions options;
+    if (args.logFlushes) {
+        LogFlushes(options);
+    }
     options.contentDir = args.content;
     options.dataDir = args.data;
     options.keepData = args.keepData;
@@ -443,12 +511,18 @@ int RunGame(const Arguments& args) {
         Report("data folder " + sim.DataDir().string());
     }
     Sim::Autoplay::Bot* bot = nullptr;
-    const bool playThrough = args.autoplay && !args.frames && !args.seconds;
+    const bool playThrough = args.autoplay && !args.frames && !args.seconds && !args.soak;
+    std::optional<Sim::Soak> soak;
     if (args.autoplay) {
         bot = &sim.Engine().System<Sim::Autoplay::Bot>();
         bot->SetLog(args.autoplayLog ? &std::cerr : nullptr);
         if (playThrough) {
             sim.StopWhen([bot] { return bot->Finished() || bot->Stuck(); });
+        }
+        if (args.soak) {
+            soak.emplace(*bot, *args.soak, &std::cerr);
+            sim.AddObserver(*soak);
+            sim.StopWhen([bot] { return bot->Stuck(); });
         }
     }
     bool ran = false;
@@ -466,6 +540,16 @@ int RunGame(const Arguments& args) {
     }
     int status = ExitOk;
     std::string outcome;
+    if (soak) {
+        if (!args.soakReport.empty()) {
+            soak->WriteJson(args.soakReport);
+        }
+        outcome = SoakOutcome(*soak, sim);
+        if (bot->Stuck()) {
+            outcome += ": stuck at " + Clock(sim.Time()) + " of game time: " + bot->WhereStuck();
+            status = ExitUnexpected;
+        }
+    }
     if (playThrough) {
         if (bot->Finished()) {
             outcome = "autoplay: finished every hotel at " + Clock(sim.Time()) + " of game time";

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <ostream>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@ namespace Sim {
 
 Soak::Soak(Autoplay::Bot& bot, int hours, std::ostream* log) : _bot(bot), _hours(hours), _log(log) {
     _samples.reserve(static_cast<std::size_t>(hours > 0 ? hours : 0));
+    _finishes.reserve(static_cast<std::size_t>(hours > 0 ? hours : 0));
 }
 
 std::int64_t Soak::ResidentBytes() {
@@ -31,6 +33,11 @@ std::int64_t Soak::ResidentBytes() {
     return read == 2 ? resident * static_cast<std::int64_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+std::int64_t Soak::HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+}
+
 void Soak::AfterFrame(const Simulation& sim) {
     if (!_clockStarted) {
         _clockStarted = true;
@@ -38,7 +45,7 @@ void Soak::AfterFrame(const Simulation& sim) {
         _hourStartFrame = sim.Frame() - 1;
     }
     if (_bot.Finished()) {
-        StartOver();
+        StartOver(sim);
     }
     const int hour = static_cast<int>(_samples.size()) + 1;
     if (sim.Time() + 1e-9 < hour * 3600.0) {
@@ -48,6 +55,7 @@ void Soak::AfterFrame(const Simulation& sim) {
     Sample sample;
     sample.hour = hour;
     sample.residentBytes = ResidentBytes();
+    sample.heapBytes = HeapBytes();
     sample.wallSeconds = std::chrono::duration<double>(now - _hourStarted).count();
     sample.frames = sim.Frame() - _hourStartFrame;
     sample.loop = _loop;
@@ -56,17 +64,20 @@ void Soak::AfterFrame(const Simulation& sim) {
     _hourStartFrame = sim.Frame();
     if (_log != nullptr) {
         char line[160];
-        std::snprintf(line, sizeof line,
-                      "soak: hour %d  resident %.1f MiB  wall %.2f s  frames %d  playthrough %d\n",
-                      sample.hour, static_cast<double>(sample.residentBytes) / (1024.0 * 1024.0),
-                      sample.wallSeconds, sample.frames, sample.loop);
+        std::snprintf(
+            line, sizeof line,
+            "soak: hour %d  resident %.1f MiB  heap %.2f MiB  wall %.2f s  frames %d  playthrough %d\n",
+            sample.hour, static_cast<double>(sample.residentBytes) / (1024.0 * 1024.0),
+            static_cast<double>(sample.heapBytes) / (1024.0 * 1024.0), sample.wallSeconds, sample.frames,
+            sample.loop);
         *_log << line << std::flush;
     }
 }
 
 // As the developer screen's reset does: every saved key goes, and the start scene boots a fresh
 // game. Here, between frames, no component is in a callback.
-void Soak::StartOver() {
+void Soak::StartOver(const Simulation& sim) {
+    _finishes.push_back({_loop, sim.Time(), ResidentBytes(), HeapBytes()});
     Platform::KeyValueStore& store = Platform::KeyValueStore::Current();
     store.DeleteAll();
     store.Flush();
@@ -80,11 +91,20 @@ void Soak::WriteJson(const std::filesystem::path& file) const {
     for (const Sample& sample : _samples) {
         samples.push_back({{"hour", sample.hour},
                            {"residentBytes", sample.residentBytes},
+                           {"heapBytes", sample.heapBytes},
                            {"wallSeconds", sample.wallSeconds},
                            {"frames", sample.frames},
                            {"loop", sample.loop}});
     }
-    const nlohmann::json document = {{"hours", _hours}, {"playthroughs", _loop}, {"samples", samples}};
+    nlohmann::json finishes = nlohmann::json::array();
+    for (const Finish& finish : _finishes) {
+        finishes.push_back({{"loop", finish.loop},
+                            {"time", finish.time},
+                            {"residentBytes", finish.residentBytes},
+                            {"heapBytes", finish.heapBytes}});
+    }
+    const nlohmann::json document = {
+        {"hours", _hours}, {"playthroughs", _loop}, {"samples", samples}, {"finishes", finishes}};
     std::ofstream out(file);
     out << document.dump(1) << '\n';
     if (!out) {

@@ -2,7 +2,8 @@
 // scene of a content folder on a virtual clock, plays an optional input script (whose dump steps
 // write dumps during the run), steps a number of frames and writes a state dump; or, with
 // --check, validates the content without running it (against the levels saved in --data, when
-// given).
+// given). --log-flushes prints each flush of the store (for the kill harness, tests/kill/run);
+// --autoplay --soak HOURS loops the hotels for that long, sampling memory every simulated hour.
 //
 // Exit status: 0 on success, 2 on bad arguments (a data folder that cannot be used among them), a
 // bad input script or bad content (one message per problem on stderr), 1 when saving failed

@@ -181,7 +181,10 @@ void Simulation::Start() {
     _started = true;
 
     const Platform::DataFolder folder(_dataDir);
-    Platform::KeyValueStore::Install(Platform::KeyValueStore::Open(folder));
+    Platform::KeyValueStore::Install(Platform::KeyValueStore::Open(folder, _options.store));
+    if (_options.storeOpened) {
+        _options.storeOpened(Platform::KeyValueStore::Current());
+    }
     Platform::Analytics::Install(std::make_unique<Platform::Analytics>(folder));
 
     // Made now, so that the first frame's input already reaches the widgets.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/storage/KeyValueStore.h"
 #include "sim/GameProbe.h"
 #include "sim/InputScript.h"
 
@@ -65,6 +66,10 @@ struct SimOptions {
     double frameTime = 1.0 / 60.0;
     int frames = 3600;
     std::optional<InputScript> input;
+    // How the store of the data folder is opened, and who is handed it right after it opened,
+    // before anything is written to it (hotel-sim --log-flushes watches its flushes there).
+    Platform::StoreOptions store;
+    std::function<void(Platform::KeyValueStore&)> storeOpened;
 };
 
 // One headless run of the game: the engine on a virtual clock, the key-value store and the

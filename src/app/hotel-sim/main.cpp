@@ -2,7 +2,9 @@
 // scene of a content folder on a virtual clock, plays an optional input script (whose dump steps
 // write dumps during the run, as --dump-at does), steps a number of frames (or until a --stop-when
 // condition holds) and writes a state dump; or, with --check, validates the content without
-// running it (against the levels saved in --data, when given).
+// running it (against the levels saved in --data, when given). --log-flushes prints each flush of
+// the store (for the kill harness, tests/kill/run); --autoplay --soak HOURS loops the hotels for
+// that long, sampling memory every simulated hour.
 //
 // Exit status: 0 on success, 2 on bad arguments (a data folder that cannot be used among them), a
 // bad input script or bad content (one message per problem on stderr), 1 when saving failed
@@ -26,6 +28,7 @@
 #include "sim/replay/ReplayPlayer.h"
 #include "sim/report/ReportWriter.h"
 #include "sim/report/RunRecorder.h"
+#include "sim/soak/Soak.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -79,6 +82,9 @@ struct Arguments {
     std::string replay;
     std::vector<std::string> dumpAt;
     std::vector<std::string> stopWhen;
+    bool logFlushes = false;
+    std::optional<int> soak;
+    std::string soakReport;
 };
 
 void Report(const std::string& message) {
@@ -187,6 +193,22 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         ->excludes(frames)
         ->excludes(seconds);
     AddStopOptions(app, args);
+    app.add_flag("--log-flushes", args.logFlushes,
+                 "number the store's flushes in the store itself and print to stdout, for each, "
+                 "\"writing N HASH\" before its commit and \"flush N HASH\" once it returned (HASH: "
+                 "the store's content after it)");
+    CLI::Option* soak =
+        app.add_option("--soak", args.soak,
+                       "with --autoplay: play HOURS of game time looping the hotels (the save starts over "
+                       "once the last one is done), sampling memory and wall time every hour")
+            ->check(CLI::Range(1, 10000))
+            ->type_name("HOURS")
+            ->needs(autoplay)
+            ->excludes(frames)
+            ->excludes(seconds);
+    app.add_option("--soak-report", args.soakReport,
+                   "with --soak: write the hourly samples to this JSON file")
+        ->needs(soak);
     app.add_flag("--check", args.check, "validate the content only");
     app.add_flag("--quiet", args.quiet, "no progress lines");
     try {
@@ -203,8 +225,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& args) {
         Report("--data: " + args.data + " is not a folder");
         return ExitBadInput;
     }
-    for (const auto& [option, file] :
-         {std::pair{"--dump", &args.dump}, std::pair{"--record", &args.record}}) {
+    for (const auto& [option, file] : {std::pair{"--dump", &args.dump}, std::pair{"--record", &args.record},
+                                       std::pair{"--soak-report", &args.soakReport}}) {
         if (!file->empty()) {
             const std::filesystem::path folder = std::filesystem::absolute(*file).parent_path();
             if (!std::filesystem::is_directory(folder)) {
@@ -335,7 +357,8 @@ int FrameCount(const Arguments& args, int& frames) {
         frames = *args.frames;
         return ExitOk;
     }
-    const double seconds = args.seconds.value_or(args.autoplay ? args.limit : 60.0);
+    const double seconds =
+        args.soak ? *args.soak * 3600.0 : args.seconds.value_or(args.autoplay ? args.limit : 60.0);
     const double count = std::ceil(seconds / args.dt - 1e-9);
     if (!(count <= static_cast<double>(INT_MAX))) {
         Report("--seconds: that is more than " + std::to_string(INT_MAX) + " frames at --dt " +
@@ -404,6 +427,26 @@ bool WriteReport(const Arguments& args, const Sim::RunRecorder& recorder, Sim::R
     return true;
 }
 
+// "soak: 24 hours of game time, 18 playthroughs; resident memory at hour 1 52.1 MiB, at hour 24
+// 52.3 MiB (+0.4 %)"
+std::string SoakOutcome(const Sim::Soak& soak, const Sim::Simulation& sim) {
+    const auto& samples = soak.Samples();
+    char text[200];
+    if (samples.empty()) {
+        std::snprintf(text, sizeof text, "soak: %s of game time, no hour completed",
+                      Clock(sim.Time()).c_str());
+        return text;
+    }
+    const double first = static_cast<double>(samples.front().residentBytes) / (1024.0 * 1024.0);
+    const double last = static_cast<double>(samples.back().residentBytes) / (1024.0 * 1024.0);
+    std::snprintf(text, sizeof text,
+                  "soak: %zu hours of game time, %d playthroughs; resident memory at hour 1 %.1f MiB, at "
+                  "hour %d %.1f MiB (%+.1f %%)",
+                  samples.size(), soak.Playthroughs(), first, samples.back().hour, last,
+                  first > 0.0 ? (last - first) / first * 100.0 : 0.0);
+    return text;
+}
+
 // --replay: the recorded session played back; the outcome's lines go to stderr.
 int Replay(const Arguments& args) {
     Sim::Replay::ReplayRunOptions options;
@@ -449,8 +492,35 @@ Sim::Replay::ReplayHeader RecordHeader(const Arguments& args, const Sim::SimOpti
     return header;
 }
 
+// --log-flushes: one line per counted flush, written straight to stdout so that a line that was
+// printed survives the process being killed the moment after.
+void PrintFlush(const char* what, const Platform::FlushNote& note) {
+    char line[64];
+    const int length =
+        std::snprintf(line, sizeof line, "%s %lld %016llx\n", what, static_cast<long long>(note.sequence),
+                      static_cast<unsigned long long>(note.contentHash));
+    for (int written = 0; written < length;) {
+        const ssize_t n = ::write(STDOUT_FILENO, line + written, static_cast<std::size_t>(length - written));
+        if (n <= 0) {
+            return;
+        }
+        written += static_cast<int>(n);
+    }
+}
+
+void LogFlushes(Sim::SimOptions& options) {
+    options.store.countFlushes = true;
+    options.storeOpened = [](Platform::KeyValueStore& store) {
+        store.WatchFlushes([](const Platform::FlushNote& note) { PrintFlush("writing", note); },
+                           [](const Platform::FlushNote& note) { PrintFlush("flush", note); });
+    };
+}
+
 int RunGame(const Arguments& args) {
     Sim::SimOptions options;
+    if (args.logFlushes) {
+        LogFlushes(options);
+    }
     options.contentDir = args.content;
     options.dataDir = args.data;
     options.keepData = args.keepData;
@@ -524,21 +594,26 @@ int RunGame(const Arguments& args) {
         Report("data folder " + sim.DataDir().string());
     }
     Sim::Autoplay::Bot* bot = nullptr;
-    const bool playThrough = args.autoplay && !args.frames && !args.seconds;
+    const bool playThrough = args.autoplay && !args.frames && !args.seconds && !args.soak;
+    std::optional<Sim::Soak> soak;
     if (args.autoplay) {
         bot = &sim.Engine().System<Sim::Autoplay::Bot>();
         bot->SetLog(args.autoplayLog ? &std::cerr : nullptr);
+        if (args.soak) {
+            soak.emplace(*bot, *args.soak, &std::cerr);
+            sim.AddObserver(*soak);
+        }
     }
     std::optional<Sim::StopWatch> watch;
     if (!conditions.empty()) {
         watch.emplace(std::move(conditions));
     }
-    if (playThrough || watch) {
-        sim.StopWhen([&sim, &watch, bot, playThrough] {
+    if (playThrough || watch || soak) {
+        sim.StopWhen([&sim, &watch, bot, playThrough, soaking = soak.has_value()] {
             if (watch && sim.Probe() != nullptr && watch->Check(*sim.Probe(), sim.Time())) {
                 return true;
             }
-            return playThrough && (bot->Finished() || bot->Stuck());
+            return (playThrough && bot->Finished()) || ((playThrough || soaking) && bot->Stuck());
         });
     }
     bool ran = false;
@@ -556,6 +631,16 @@ int RunGame(const Arguments& args) {
     }
     int status = ExitOk;
     std::string outcome;
+    if (soak) {
+        if (!args.soakReport.empty()) {
+            soak->WriteJson(args.soakReport);
+        }
+        outcome = SoakOutcome(*soak, sim);
+        if (bot->Stuck()) {
+            outcome += ": stuck at " + Clock(sim.Time()) + " of game time: " + bot->WhereStuck();
+            status = ExitUnexpected;
+        }
+    }
     if (const Sim::StopCondition* fired = watch ? watch->Fired() : nullptr) {
         outcome = "stopped at frame " + std::to_string(sim.Frame()) + " (" + Clock(sim.Time()) +
                   " of game time): " + fired->Text();

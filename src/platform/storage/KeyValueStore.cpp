@@ -7,7 +7,9 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -350,6 +352,7 @@ void KeyValueStore::Connect() {
         if (_db->QueryText("SELECT count(*) FROM sqlite_schema WHERE lower(name) = 'kv'") == "0") {
             _db->Execute(TableSql);
         }
+        _flushSequence = std::stoll(_db->QueryText("PRAGMA user_version"));
         _begin = std::make_unique<Sqlite::Statement>(*_db, "BEGIN IMMEDIATE");
         _commit = std::make_unique<Sqlite::Statement>(*_db, "COMMIT");
         _upsert = std::make_unique<Sqlite::Statement>(
@@ -492,6 +495,7 @@ void KeyValueStore::Flush() {
     if (!_db) {
         throw StoreError("settings store " + _file.string() + " is not open");
     }
+    FlushNote note;
     try {
         _begin->Step();
         _begin->Reset();
@@ -516,6 +520,18 @@ void KeyValueStore::Flush() {
             }
             _upsert->Step();
             _upsert->Reset();
+        }
+        if (_options.countFlushes) {
+            note.sequence = _flushSequence + 1;
+            note.contentHash = ContentHash();
+            // The pragma takes no parameter; user_version is a 32-bit field of the header.
+            char pragma[48];
+            std::snprintf(pragma, sizeof pragma, "PRAGMA user_version=%lld",
+                          static_cast<long long>(note.sequence & 0x7fffffff));
+            _db->Execute(pragma);
+            if (_beforeCommit) {
+                _beforeCommit(note);
+            }
         }
         _commit->Step();
         _commit->Reset();
@@ -546,6 +562,46 @@ void KeyValueStore::Flush() {
     }
     _dirty.clear();
     _deleteAllPending = false;
+    if (_options.countFlushes) {
+        _flushSequence = note.sequence;
+        if (_afterFlush) {
+            _afterFlush(note);
+        }
+    }
+}
+
+std::uint64_t KeyValueStore::ContentHash() const {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](std::string_view bytes) {
+        for (const char byte : bytes) {
+            hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+        }
+    };
+    static constexpr char Zero[1] = {0};
+    for (const auto& [key, slot] : _values) {
+        if (std::holds_alternative<std::monostate>(slot.value)) {
+            continue;
+        }
+        add(key);
+        add({Zero, 1});
+        if (const int* number = std::get_if<int>(&slot.value)) {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, *number).ptr;
+            add("i");
+            add({digits, static_cast<std::size_t>(end - digits)});
+        } else {
+            add("s");
+            add(std::get<std::string>(slot.value));
+        }
+        add({Zero, 1});
+    }
+    return hash;
+}
+
+void KeyValueStore::WatchFlushes(std::function<void(const FlushNote&)> before,
+                                 std::function<void(const FlushNote&)> after) {
+    _beforeCommit = std::move(before);
+    _afterFlush = std::move(after);
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {

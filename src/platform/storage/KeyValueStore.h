@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -37,6 +39,17 @@ struct StoreOptions {
     StoreSync sync = StoreSync::Normal;
     // How long a flush waits for another connection that holds the write lock.
     int busyTimeoutMilliseconds = 1000;
+    // Numbers the flushes that write, in the file itself (its user_version, in the flush's own
+    // transaction), so that the count goes on across runs and a killed run can be checked
+    // against what it logged: a flush that returned is in the file with its number or a later one.
+    bool countFlushes = false;
+};
+
+// What a counted flush writes: its sequence number and the hash of the whole content after it
+// (ContentHash()).
+struct FlushNote {
+    std::int64_t sequence = 0;
+    std::uint64_t contentHash = 0;
 };
 
 // The settings store: string keys with an integer or a string value, kept in one SQLite table in
@@ -95,6 +108,16 @@ public:
     // Every key with its value, in key order (byte order of the keys).
     std::vector<Entry> Entries() const;
 
+    // The number of the last counted flush written to the file (0 for a store never counted).
+    std::int64_t FlushSequence() const { return _flushSequence; }
+    // 64-bit FNV-1a over every key and value in key order: per entry the key's bytes, a zero
+    // byte, 'i' and the integer in decimal or 's' and the text, and a zero byte.
+    std::uint64_t ContentHash() const;
+    // While flushes are counted: `before` hears each flush that writes just before its commit,
+    // `after` once the flush has returned, both with the same note. Empty: nobody hears them.
+    void WatchFlushes(std::function<void(const FlushNote&)> before,
+                      std::function<void(const FlushNote&)> after);
+
     const std::filesystem::path& File() const { return _file; }
     // The synchronous mode the connection really runs with.
     Sync CurrentSync() const;
@@ -137,6 +160,9 @@ private:
     bool _deleteAllPending = false;
     int _failedFlushes = 0;
     bool _failing = false;
+    std::int64_t _flushSequence = 0;
+    std::function<void(const FlushNote&)> _beforeCommit;
+    std::function<void(const FlushNote&)> _afterFlush;
     std::string _lastFlushFailure;
 };
 

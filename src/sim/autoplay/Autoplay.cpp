@@ -186,6 +186,19 @@ void Bot::PreUpdate() {
     }
 }
 
+void Bot::StartOver() {
+    LetGo();
+    _navigator.Clear();
+    _task = Task{};
+    _finished = false;
+    _blocked.clear();
+    _unreachable.clear();
+    _unreachableOwner.clear();
+    _waitingFor.clear();
+    _lastPurchase = Now();
+    _nextLook = Now();
+}
+
 void Bot::HandleScreens() {
     if (Now() < _nextClick) {
         return;

@@ -38,6 +38,9 @@ public:
 
     // The last hotel of the build list is at its last level.
     bool Finished() const { return _finished; }
+    // Plays anew on a save that starts over (a soak looping the hotels): no task, nothing
+    // finished, blocked or unreachable.
+    void StartOver();
     // A line saying where the bot is and what it is waiting for, for a run that ends unfinished.
     std::string WhereStuck() const;
     // A zone the bot needed and found walled off: "the zone of Hotel1Room3 at (11.0, 0.0, 3.7)";

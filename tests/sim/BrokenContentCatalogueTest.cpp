@@ -2,8 +2,8 @@
 // in tests/fixtures/broken/<case>/content laid over it (and the saved keys in saved.json), or made
 // by the case itself where a file cannot sit in the tree (too large, nested too deep, a link that
 // leads out of the content folder). hotel-sim refuses each one with status 2, with --check and
-// when it plays, in one message that names the file, the object path and the field, and plays
-// nothing. Under the sanitizer build a report of the sanitizers is a failure too.
+// when it plays (which writes no dump), in a message that names the file, the object path and the
+// field. Under the sanitizer build a report of the sanitizers is a failure too.
 
 #include "SimTestSupport.h"
 
@@ -122,8 +122,7 @@ TEST_P(BrokenContentCatalogue, CheckAndPlayStopWithStatusTwoAndOneMessageNamingF
     const std::string message = LineWith(check.ErrLines(), GetParam().parts);
     ASSERT_FALSE(message.empty()) << "no line names " << testing::PrintToString(GetParam().parts) << " in\n"
                                   << check.err;
-    ASSERT_TRUE(message.starts_with("hotel-sim: ")) << message;
-    const std::string problem = message.substr(std::string("hotel-sim: ").size());
+    EXPECT_TRUE(message.starts_with("hotel-sim: ")) << message;
 
     const fs::path dump = dir / "never.json";
     const Result play = Sim({"--content", content.string(), "--data", data.string(), "--seconds", "5",
@@ -181,6 +180,7 @@ const std::vector<BrokenCase>& Cases() {
         {"UnknownEnumValue",
          {"scenes/Hotel1.json", "Hotel/Areas/Lobby/Zone", "ItemView._type", "BuyUpgrade"}},
         {"DanglingReference", {"scenes/Hotel1.json", "Hotel", "LevelView._unitSpawnPoint", "spawnPoint"}},
+        {"ReferenceOfTheWrongKind", {"scenes/Hotel1.json", "Hotel", "LevelView._musicSource", "AudioSource"}},
         {"DuplicateObjectId", {"scenes/Hotel1.json", "Hotel/Remove", "id", "spawn"}},
         {"MissingAsset", {"scenes/Hotel1.json", "Hotel/Rooms/Room2", "RoomView._config", "RoomConfig9"}},
         // Numbers.
@@ -199,6 +199,8 @@ const std::vector<BrokenCase>& Cases() {
           "-60"}},
         {"NegativeFee",
          {"assets/rooms/RoomConfig1.json", "Hotel/Rooms/Room1", "RoomView._config.Lvls[1].StayFee", "-15"}},
+        {"NegativeDuration",
+         {"assets/rooms/RoomConfig1.json", "Hotel/Rooms/Room1", "RoomView._config.StayDuration", "-6"}},
         // The game's rules.
         {"EmptyLevelTable", {"scenes/Hotel1.json", "Hotel/Reception", "ReceptionView._config.Lvls"}},
         {"ShortLevelTable", {"scenes/Hotel1.json", "Hotel/Rooms/Room1", "RoomView._config.Lvls", "level 2"}},

@@ -141,20 +141,32 @@ bool IsReferenceSet(Platform::Component& view, std::string_view field) {
     return reader.set;
 }
 
-// The money a place's configuration sets below zero: its prices, fees and rewards, each with
-// the path of its field in the record ("Lvls[1].PriceUpdate"). A negative price would pay the
-// player for a purchase and a negative fee or reward would take cash away.
-class NegativeMoneyReader final : public Platform::FieldVisitor {
+// The values a place's configuration sets below zero that can only be 0 or more, each with the
+// path of its field in the record ("Lvls[1].PriceUpdate"): its prices, fees and rewards (a
+// negative price would pay the player for a purchase, a negative fee or reward take cash away),
+// and its durations, times and speeds.
+class NegativeValueReader final : public Platform::FieldVisitor {
 public:
-    std::vector<std::pair<std::string, int>> found;
+    struct Found {
+        std::string path;
+        std::string value;
+        const char* what; // "prices, fees and rewards"
+    };
+    std::vector<Found> found;
 
     void Bool(std::string_view, bool&) override {}
     void Int(std::string_view name, int& value) override {
         if (value < 0 && IsMoney(name)) {
-            found.emplace_back(_path + (_path.empty() ? "" : ".") + std::string(name), value);
+            found.push_back({Path(name), std::to_string(value), "prices, fees and rewards"});
         }
     }
-    void Float(std::string_view, float&) override {}
+    void Float(std::string_view name, float& value) override {
+        if (value < 0.0f && IsSpan(name)) {
+            std::ostringstream text;
+            text << value;
+            found.push_back({Path(name), text.str(), "durations, times and speeds"});
+        }
+    }
     void String(std::string_view, std::string&) override {}
     void Vec2(std::string_view, glm::vec2&) override {}
     void Vec3(std::string_view, glm::vec3&) override {}
@@ -191,6 +203,12 @@ public:
     }
 
 private:
+    std::string Path(std::string_view name) const {
+        return _path + (_path.empty() ? "" : ".") + std::string(name);
+    }
+    static bool IsSpan(std::string_view name) {
+        return name.ends_with("Duration") || name.ends_with("Time") || name.ends_with("Speed");
+    }
     static bool IsMoney(std::string_view name) {
         return name.starts_with("Price") || name.ends_with("Fee") || name.ends_with("Reward");
     }
@@ -259,15 +277,14 @@ std::vector<Place> Describe(const std::vector<View*>& views, std::string_view co
         const auto& config = view->Config();
         {
             auto copy = config;
-            NegativeMoneyReader money;
-            copy.Fields(money);
+            NegativeValueReader values;
+            copy.Fields(values);
             const std::filesystem::path assetFile = Platform::Resources::Find(field.name);
             const std::string where =
                 assetFile.empty() ? "'" + field.name + "'" : Platform::ContentPaths::Label(assetFile);
-            for (const auto& [path, value] : money.found) {
-                problems.Add(view->gameObject(), std::string(component) + "._config." + path,
-                             std::to_string(value) + " is below 0 (in " + where +
-                                 "); prices, fees and rewards are 0 or more");
+            for (const NegativeValueReader::Found& f : values.found) {
+                problems.Add(view->gameObject(), std::string(component) + "._config." + f.path,
+                             f.value + " is below 0 (in " + where + "); " + f.what + " are 0 or more");
             }
         }
         Place place;

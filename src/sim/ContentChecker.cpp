@@ -104,7 +104,9 @@ void GameConfigCheck::Run(CheckContext& context, ProblemList& problems) {
         context.config = Game::Config::GameConfig::Load();
     } catch (const Platform::ContentError& e) {
         problems.AddAll(e.Problems());
+        return;
     }
+    problems.AddAll(Game::Validation::CheckHotelList(*context.config, context.buildSceneCount));
 }
 
 } // namespace Sim

@@ -102,7 +102,7 @@ public:
     void Run(CheckContext& context, ProblemList& problems) override;
 };
 
-// Loads GameConfig as the game does at start.
+// Loads GameConfig as the game does at start, and holds the hotels it offers to the build list.
 class GameConfigCheck final : public ContentCheck {
 public:
     std::string_view Name() const override { return "GameConfig"; }

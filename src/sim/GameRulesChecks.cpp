@@ -19,6 +19,7 @@ void HotelRulesCheck::Run(CheckContext& context, ProblemList& problems) {
             if (const auto* levelView = root->GetComponent<Game::Level::LevelView>()) {
                 problems.AddAll(
                     Game::Validation::CheckHotel(scene.label, scene.buildIndex, *levelView, levels));
+                problems.AddAll(Game::Validation::CheckHotelFloor(scene.label, *levelView));
                 problems.AddAll(Game::Validation::CheckLevelModuleViews(scene.label, *levelView));
                 break;
             }

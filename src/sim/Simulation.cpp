@@ -3,6 +3,7 @@
 #include "config/GameConfig.h"
 #include "domain/GameModel.h"
 #include "game/RegisterGameComponents.h"
+#include "game/validation/HotelRules.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -199,8 +200,7 @@ void Simulation::Start() {
 
     // Throws ContentError when the build list is missing, malformed or empty of scenes.
     if (Platform::SceneManager::BuildSceneCount() == 0) {
-        throw Platform::ContentError(
-            {"build.json: the build list names no scene (index 0 is the start scene)"});
+        throw Platform::ContentError(Game::Validation::CheckBuildList(0));
     }
     // Every later load (the hotels) completes on a later frame; one that fails ends the run.
     Platform::SceneManager::AddLoadFailed(this, [this](const Platform::SceneOperation& op) {

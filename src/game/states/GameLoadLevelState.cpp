@@ -34,6 +34,16 @@ void GameLoadLevelState::Initialize() {
     if (std::vector<std::string> problems = Validation::CheckBuildList(sceneCount); !problems.empty()) {
         throw Platform::ContentError(std::move(problems));
     }
+    // Every hotel the player can reach is playable from the start: each has its player, and the
+    // hotel screen offers only hotels of the build list.
+    std::vector<std::string> problems = Validation::CheckHotelList(*_config, sceneCount);
+    const std::vector<std::string> templates = Validation::CheckPlayerTemplates(
+        Platform::ContentPaths::Label(Platform::SceneManager::BuildScenePath(0)),
+        _context->Get<UI::GameView>(), 1, sceneCount - 1);
+    problems.insert(problems.end(), templates.begin(), templates.end());
+    if (!problems.empty()) {
+        throw Platform::ContentError(std::move(problems));
+    }
 
     _hudManager->ShowAdditional<UI::SplashScreenHudMediator>();
 
@@ -106,6 +116,8 @@ void GameLoadLevelState::OnSceneLoaded(Platform::Scene& scene, Platform::LoadSce
     // before anything is built from them; otherwise the load stops here with every problem named.
     std::vector<std::string> problems =
         Validation::CheckHotel(file, _hotel, *levelView, Validation::SavedLevels::Store);
+    const std::vector<std::string> floor = Validation::CheckHotelFloor(file, *levelView);
+    problems.insert(problems.end(), floor.begin(), floor.end());
     const UI::GameView& gameView = _context->Get<UI::GameView>();
     const std::vector<std::string> templates = Validation::CheckPlayerTemplates(
         Platform::ContentPaths::Label(Platform::SceneManager::BuildScenePath(0)), gameView, _hotel, _hotel);

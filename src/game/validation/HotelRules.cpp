@@ -34,6 +34,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Shape.h"
 #include "ui/hud/ComponentPoolFactory.h"
 #include "ui/hud/GameView.h"
 #include "ui/hud/HudManager.h"
@@ -50,6 +51,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -139,6 +141,89 @@ bool IsReferenceSet(Platform::Component& view, std::string_view field) {
     return reader.set;
 }
 
+// The values a place's configuration sets below zero that can only be 0 or more, each with the
+// path of its field in the record ("Lvls[1].PriceUpdate"): its prices, fees and rewards (a
+// negative price would pay the player for a purchase, a negative fee or reward take cash away),
+// and its durations, times and speeds.
+class NegativeValueReader final : public Platform::FieldVisitor {
+public:
+    struct Found {
+        std::string path;
+        std::string value;
+        const char* what; // "prices, fees and rewards"
+    };
+    std::vector<Found> found;
+
+    void Bool(std::string_view, bool&) override {}
+    void Int(std::string_view name, int& value) override {
+        if (value < 0 && IsMoney(name)) {
+            found.push_back({Path(name), std::to_string(value), "prices, fees and rewards"});
+        }
+    }
+    void Float(std::string_view name, float& value) override {
+        if (value < 0.0f && IsSpan(name)) {
+            std::ostringstream text;
+            text << value;
+            found.push_back({Path(name), text.str(), "durations, times and speeds"});
+        }
+    }
+    void String(std::string_view, std::string&) override {}
+    void Vec2(std::string_view, glm::vec2&) override {}
+    void Vec3(std::string_view, glm::vec3&) override {}
+    void ColorValue(std::string_view, Platform::Color&) override {}
+    void Enum(std::string_view, int&, std::span<const Platform::EnumEntry>) override {}
+    void ObjectRef(std::string_view, Platform::GameObject*&) override {}
+    void ComponentRef(std::string_view, Platform::Component*&, const Platform::ComponentType&) override {}
+    void Asset(std::string_view, std::string&, std::shared_ptr<const void>&, Platform::AssetLoadFn) override {
+    }
+    bool BeginArray(std::string_view name, std::size_t&) override {
+        const std::string array = _path + (_path.empty() ? "" : ".") + std::string(name);
+        _arrays.push_back(Array{_path, array, 0});
+        _path = array;
+        return true;
+    }
+    void EndArray() override {
+        _path = _arrays.back().pathBefore;
+        _arrays.pop_back();
+    }
+    bool BeginStruct(std::string_view name) override {
+        _structs.push_back(_path);
+        if (name.empty() && !_arrays.empty()) {
+            // An element of the array being visited.
+            Array& array = _arrays.back();
+            _path = array.path + "[" + std::to_string(array.next++) + "]";
+        } else {
+            _path += (_path.empty() ? "" : ".") + std::string(name);
+        }
+        return true;
+    }
+    void EndStruct() override {
+        _path = _structs.back();
+        _structs.pop_back();
+    }
+
+private:
+    std::string Path(std::string_view name) const {
+        return _path + (_path.empty() ? "" : ".") + std::string(name);
+    }
+    static bool IsSpan(std::string_view name) {
+        return name.ends_with("Duration") || name.ends_with("Time") || name.ends_with("Speed");
+    }
+    static bool IsMoney(std::string_view name) {
+        return name.starts_with("Price") || name.ends_with("Fee") || name.ends_with("Reward");
+    }
+
+    struct Array {
+        std::string pathBefore;
+        std::string path;
+        std::size_t next = 0; // the index of the element visited next
+    };
+
+    std::string _path;
+    std::vector<Array> _arrays;
+    std::vector<std::string> _structs;
+};
+
 // One place of the hotel with what the rules need from its configuration.
 struct Place {
     const Platform::Component* view = nullptr;
@@ -190,6 +275,18 @@ std::vector<Place> Describe(const std::vector<View*>& views, std::string_view co
             continue;
         }
         const auto& config = view->Config();
+        {
+            auto copy = config;
+            NegativeValueReader values;
+            copy.Fields(values);
+            const std::filesystem::path assetFile = Platform::Resources::Find(field.name);
+            const std::string where =
+                assetFile.empty() ? "'" + field.name + "'" : Platform::ContentPaths::Label(assetFile);
+            for (const NegativeValueReader::Found& f : values.found) {
+                problems.Add(view->gameObject(), std::string(component) + "._config." + f.path,
+                             f.value + " is below 0 (in " + where + "); " + f.what + " are 0 or more");
+            }
+        }
         Place place;
         place.view = view;
         place.component = component;
@@ -764,6 +861,18 @@ std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Leve
     return problems.Take();
 }
 
+std::vector<std::string> CheckHotelFloor(std::string_view file, const Level::LevelView& levelView) {
+    // The nav mesh is built from the walkable shapes of the scene; without one nobody can walk.
+    const Platform::GameObject& root = levelView.gameObject();
+    const std::vector<Platform::Shape*> shapes = root.GetComponentsInChildren<Platform::Shape>(true);
+    if (std::any_of(shapes.begin(), shapes.end(), [](const Platform::Shape* s) { return s->Walkable; })) {
+        return {};
+    }
+    return {std::string(file) + ": " + root.Path() +
+            ": Shape.Walkable: no floor: no Shape of the hotel is walkable, so the player and the customers "
+            "could not walk"};
+}
+
 std::string NoLevelViewProblem(std::string_view file, int hotel) {
     return std::string(file) + ": no root object has a LevelView; the hotel of build index " +
            std::to_string(hotel) + " cannot be played";
@@ -826,10 +935,29 @@ std::vector<std::string> CheckRoomUpgradeScreen(std::string_view file, const UI:
     return problems.Take();
 }
 
+std::vector<std::string> CheckHotelList(const Config::GameConfig& config, int sceneCount) {
+    std::vector<std::string> problems;
+    if (sceneCount < 2) {
+        return problems; // CheckBuildList names that
+    }
+    const std::filesystem::path file = Platform::Resources::Find("GameConfig");
+    const std::string label = file.empty() ? "GameConfig" : Platform::ContentPaths::Label(file);
+    for (std::size_t i = 0; i < config.Hotels.size(); ++i) {
+        const int index = config.Hotels[i].SceneIndex;
+        if (index < 1 || index >= sceneCount) {
+            problems.push_back(
+                label + ": Hotels[" + std::to_string(i) + "].SceneIndex: " + std::to_string(index) +
+                " is not a hotel of the build list (its hotels are 1 to " + std::to_string(sceneCount - 1) +
+                "); the hotel screen would offer nothing to load");
+        }
+    }
+    return problems;
+}
+
 std::vector<std::string> CheckBuildList(int sceneCount) {
     const std::string file = Platform::ContentPaths::Label(Platform::ContentPaths::Root() / "build.json");
     if (sceneCount <= 0) {
-        return {file + ": the build list names no scene (index 0 is the start scene)"};
+        return {file + ": scenes: the build list names no scene (index 0 is the start scene)"};
     }
     if (sceneCount == 1) {
         return {file + ": no hotel scene: the build list names the start scene only (the hotels are build "

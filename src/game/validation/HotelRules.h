@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+namespace Game::Config {
+struct GameConfig;
+}
 namespace Game::Level {
 class LevelView;
 }
@@ -41,7 +44,8 @@ enum class SavedLevels {
 // - every toilet block has its pay-in zone and each of its cabins its customer point, and with a
 //   toilet block GameConfig.ToiletVisitsCountMax (read from the content's GameConfig) is at
 //   least 1;
-// - every cleaner has its character (with a path-finding agent) and its pay-in zone, and every cleaner's and loader's
+// - every cleaner has its character (with a path-finding agent) and its pay-in zone, and every cleaner's and
+// loader's
 //   character starts on the floor (height 0), its home;
 // - every area has its pay-in zone, and every separating wall of an area names another area of the hotel, at
 // most once per area;
@@ -51,6 +55,10 @@ enum class SavedLevels {
 // `file` names the scene in messages; `hotel` is its build index.
 std::vector<std::string> CheckHotel(std::string_view file, int hotel, const Level::LevelView& levelView,
                                     SavedLevels levels);
+
+// The hotel whose level view this is has a floor: a walkable Shape below the level view, active
+// or not (an area's floor may show only once the area is bought).
+std::vector<std::string> CheckHotelFloor(std::string_view file, const Level::LevelView& levelView);
 
 // The problem of a hotel scene (`file`, build index `hotel`) with no LevelView on a root object.
 std::string NoLevelViewProblem(std::string_view file, int hotel);
@@ -64,6 +72,10 @@ std::vector<std::string> CheckGameView(std::string_view file, const UI::GameView
 // The room upgrade screen that a room's upgrade opens: its view is listed in Huds, with a slot
 // template that carries a RoomSlotView, the slots' container and the level text.
 std::vector<std::string> CheckRoomUpgradeScreen(std::string_view file, const UI::GameView& gameView);
+
+// Every hotel that GameConfig.Hotels offers on the hotel screen is a hotel of the build list of
+// `sceneCount` scenes (SceneIndex from 1 to sceneCount - 1).
+std::vector<std::string> CheckHotelList(const Config::GameConfig& config, int sceneCount);
 
 // The build list of `sceneCount` scenes names the start scene and at least one hotel after it.
 std::vector<std::string> CheckBuildList(int sceneCount);

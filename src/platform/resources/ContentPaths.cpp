@@ -61,6 +61,36 @@ std::string Label(const std::filesystem::path& file) {
     return file.generic_string();
 }
 
+bool LiesInside(const std::filesystem::path& file, std::string& target) {
+    const Engine* engine = Engine::TryCurrent();
+    if (engine == nullptr) {
+        return true;
+    }
+    const auto inside = [](const std::filesystem::path& path, std::filesystem::path root) {
+        if (!root.has_filename()) {
+            root = root.parent_path(); // "content/" is the folder "content"
+        }
+        const std::filesystem::path relative = path.lexically_relative(root);
+        return !relative.empty() && *relative.begin() != "..";
+    };
+    std::error_code error;
+    const std::filesystem::path& contentDir = engine->Options().contentDir;
+    // Only a file named inside the folder can lead out of it: a file given by its own path
+    // elsewhere (a test's scene, say) is read where it is.
+    const std::filesystem::path named = std::filesystem::absolute(file, error).lexically_normal();
+    const std::filesystem::path namedRoot = std::filesystem::absolute(contentDir, error).lexically_normal();
+    if (error || !inside(named, namedRoot)) {
+        return true;
+    }
+    const std::filesystem::path full = std::filesystem::weakly_canonical(file, error);
+    const std::filesystem::path root = std::filesystem::weakly_canonical(contentDir, error);
+    if (error || inside(full, root)) {
+        return true;
+    }
+    target = full.generic_string();
+    return false;
+}
+
 bool ReadText(const std::filesystem::path& file, std::string& text) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {

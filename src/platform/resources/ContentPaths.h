@@ -21,6 +21,11 @@ bool IsSafeName(std::string_view name);
 // How a file is named in messages: relative to the content folder when it lies inside it.
 std::string Label(const std::filesystem::path& file);
 
+// False when a file named inside the content folder of the current engine is a link (or lies in
+// a linked folder) that leads out of it; `target` is then where it leads. True otherwise, and
+// without an engine.
+bool LiesInside(const std::filesystem::path& file, std::string& target);
+
 // The whole file, or false when it cannot be read.
 bool ReadText(const std::filesystem::path& file, std::string& text);
 

@@ -46,7 +46,7 @@
 // a tree, prefab instances included, sits deeper than MaxObjectDepth below its root (the root is
 // level 1); and a prefab read while reading others (instances and references) is at most
 // MaxPrefabNesting files deep. Deeper content is refused with the other problems before any of
-// it is built.
+// it is built. A content file is at most MaxFileBytes long; a longer one is refused unread.
 //
 // Loading builds a detached tree, resolves references once every object exists, and only then
 // makes the tree live (Awake for every active component of the scene, then OnEnable, Start
@@ -76,6 +76,8 @@ public:
     static constexpr int MaxNestingDepth = 128;
     static constexpr int MaxObjectDepth = 64;
     static constexpr int MaxPrefabNesting = 16;
+    // The default hotels' largest file is about 60 KiB; this leaves room for far larger hotels.
+    static constexpr long MaxFileBytes = 8L * 1024 * 1024;
 
     // The root objects of a scene file, detached, with their references resolved.
     static std::vector<std::unique_ptr<GameObject>> Read(const std::filesystem::path& file);

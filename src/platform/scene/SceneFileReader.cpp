@@ -1,6 +1,7 @@
 #include "platform/scene/SceneFileReader.h"
 
 #include "platform/resources/ContentError.h"
+#include "platform/resources/ContentPaths.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -268,7 +269,9 @@ bool ParseJsonText(std::string_view text, const std::string& label, json& out,
             const std::string& key = parsed.get_ref<const std::string&>();
             position.Key(key);
             if (!openObjects.empty() && !openObjects.back().insert(key).second) {
-                problems.push_back(label + ": key '" + key + "' appears twice in one object");
+                problems.push_back(FormatProblem(FieldSite{label, position.ObjectPath(), ""},
+                                                 position.Field(),
+                                                 "key '" + key + "' appears twice in one object"));
                 repeated = true;
             }
             break;
@@ -279,6 +282,10 @@ bool ParseJsonText(std::string_view text, const std::string& label, json& out,
         }
         return true;
     };
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        problems.push_back(label + ": the file is empty; a content file holds one JSON value");
+        return false;
+    }
     try {
         out = json::parse(text.begin(), text.end(), watch, true, true);
         return !repeated;
@@ -313,8 +320,30 @@ bool ParseJsonText(std::string_view text, const std::string& label, json& out,
                 what = what.substr(colon + 2);
             }
         }
-        problems.push_back(label + ":" + std::to_string(line) + ":" + std::to_string(at - lineStart + 1) +
-                           ": invalid JSON: " + what);
+        // The parser quotes what it read last, which may hold bytes that are not UTF-8 or not
+        // printable; the message shows them as \xNN so that it stays one readable line.
+        std::string shown;
+        for (const char c : what) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte >= 0x7f) {
+                static constexpr char hex[] = "0123456789abcdef";
+                shown += "\\x";
+                shown += hex[byte >> 4];
+                shown += hex[byte & 0xf];
+            } else {
+                shown += c;
+            }
+        }
+        // Inside an array the parser may have failed on the element after the last one it
+        // reported, so the message names the array and leaves the element to the line and column.
+        std::string field = position.Field();
+        if (!field.empty() && field.back() == ']') {
+            field.erase(field.rfind('['));
+        }
+        problems.push_back(FormatProblem(
+            FieldSite{label + ":" + std::to_string(line) + ":" + std::to_string(at - lineStart + 1),
+                      position.ObjectPath(), ""},
+            field, "invalid JSON: " + shown));
         return false;
     }
 }
@@ -336,6 +365,16 @@ bool ReadContentFile(const std::filesystem::path& file, std::string& text, std::
         why = "it is not a regular file";
         return false;
     }
+    if (std::string outside; !ContentPaths::LiesInside(file, outside)) {
+        why = "it lies outside the content folder (it leads to " + outside + ")";
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > static_cast<std::uintmax_t>(SceneFile::MaxFileBytes)) {
+        why = "it is " + std::to_string(size) + " bytes long; a content file holds at most " +
+              std::to_string(SceneFile::MaxFileBytes) + " bytes";
+        return false;
+    }
     errno = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) {
@@ -347,6 +386,11 @@ bool ReadContentFile(const std::filesystem::path& file, std::string& text, std::
     std::size_t read = 0;
     while ((read = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
         text.append(buffer, read);
+        if (text.size() > static_cast<std::size_t>(SceneFile::MaxFileBytes)) {
+            why = "it is longer than " + std::to_string(SceneFile::MaxFileBytes) +
+                  " bytes; a content file holds at most that";
+            return false;
+        }
     }
     if (std::ferror(in.get()) != 0) {
         why = errno != 0 ? std::generic_category().message(errno) : "a read failed";
@@ -362,6 +406,7 @@ bool ReadFloats(const json& node, std::size_t count, float* out, std::size_t& ba
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (!node[i].is_number()) {
+            badIndex = i;
             return false;
         }
     }
@@ -381,6 +426,9 @@ std::string FloatsProblem(const json& node, std::size_t badIndex, std::string_vi
         return "expected " + std::string(shape) + ", got " + Describe(node);
     }
     where += "[" + std::to_string(badIndex) + "]";
+    if (!node[badIndex].is_number()) {
+        return "expected a number, got " + Describe(node[badIndex]);
+    }
     return "number " + node[badIndex].dump() + " is out of range for a float";
 }
 

@@ -48,7 +48,8 @@ bool ParseJsonText(std::string_view text, const std::string& label, nlohmann::js
                    std::vector<std::string>& problems, bool rootIsObject = false);
 
 // Reads a whole content file. False with `why` set when it cannot ("no such file", "it is a
-// folder", "Permission denied"), and `missing` set when there is no file at all.
+// folder", "Permission denied", a file longer than SceneFile::MaxFileBytes, a link that leads out
+// of the content folder), and `missing` set when there is no file at all.
 bool ReadContentFile(const std::filesystem::path& file, std::string& text, std::string& why, bool& missing);
 
 // Reads an array of `count` numbers as floats. False when it cannot: `badIndex` is then the

@@ -155,8 +155,10 @@ private:
         const std::filesystem::path file = ContentPaths::Root() / "build.json";
         const std::string label = ContentPaths::Label(file);
         std::string text;
-        if (!ContentPaths::ReadText(file, text)) {
-            throw ContentError({label + ": cannot read the build list of scenes"});
+        std::string why;
+        bool missing = false;
+        if (!Detail::ReadContentFile(file, text, why, missing)) {
+            throw ContentError({label + ": cannot read the build list of scenes: " + why});
         }
         std::vector<std::string> problems;
         nlohmann::json doc;
@@ -180,7 +182,15 @@ private:
                                    Detail::Describe(scenes[i]));
                 continue;
             }
-            list.push_back(ContentPaths::Root() / scenes[i].get<std::string>());
+            const std::filesystem::path scene = ContentPaths::Root() / scenes[i].get<std::string>();
+            // A listed scene that is not there would stop the game only when its hotel is
+            // entered, long after the start; the list is refused at once instead.
+            std::error_code error;
+            if (!std::filesystem::exists(scene, error)) {
+                problems.push_back(at + "no scene file " + ContentPaths::Label(scene));
+                continue;
+            }
+            list.push_back(scene);
         }
         if (!problems.empty()) {
             throw ContentError(std::move(problems));

@@ -155,7 +155,7 @@ TEST_F(SceneFileTest, EachKindOfBrokenFileGetsOneMessageNamingFileObjectAndField
          {"broken.json:3:", "invalid JSON"}},
         {"a key given twice",
          R"({"objects": [{"name": "Lobby", "components": [{"type": "Probe", "fields": {"Count": 1, "Count": 2}}]}]})",
-         {"broken.json: key 'Count' appears twice in one object"}},
+         {"broken.json: Lobby: Probe.Count: key 'Count' appears twice in one object"}},
         {"unknown component type",
          R"({"objects": [{"name": "Lobby", "components": [{"type": "Sofa"}]}]})",
          {"broken.json: Lobby: components[0].type: unknown component type 'Sofa'"}},

@@ -51,9 +51,14 @@ GameModel GameModel::Load(const Config::GameConfig& config) {
     model.Prepare(config);
     std::string problem;
     if (text.empty() && Store().HasKey(ModelKey)) {
-        // An integer where the model's text belongs: not a model, but kept like one that is.
-        text = std::to_string(Store().GetInt(ModelKey));
-        problem = "it is the number " + text + ", not a JSON object";
+        if (Store().GetString(ModelKey, "-").empty()) {
+            // An empty text (a damaged store): kept as it is, not taken for a number.
+            problem = "it is an empty text, not a JSON object";
+        } else {
+            // An integer where the model's text belongs: not a model, but kept like one that is.
+            text = std::to_string(Store().GetInt(ModelKey));
+            problem = "it is the number " + text + ", not a JSON object";
+        }
     } else if (text.empty()) {
         return model;
     } else {

@@ -137,9 +137,10 @@ TEST_F(GameModelTest, UnreadableModelIsLoggedKeptAsideAndReplacedByAPreparedOne)
         {std::string(R"({"InventoryTypes":[1.5]})"), R"({"InventoryTypes":[1.5]})", "expected an integer"},
         {deep, deep, "40001 levels deep"},
         {42, "42", "the number 42"},
+        {std::string(), "", "an empty text"},
     };
     for (const Case& c : cases) {
-        const std::string name = c.kept.substr(0, 30);
+        const std::string name = c.kept.empty() ? "(empty)" : c.kept.substr(0, 30);
         if (const int* number = std::get_if<int>(&c.stored)) {
             Store().SetInt("model", *number);
         } else {

@@ -264,6 +264,15 @@ def settings(sizes):
     return keys
 
 
+def only_first_hotel(path):
+    """The hotel choice offers only the stress hotel: the build list has no second hotel to load."""
+    text = path.read_text()
+    kept, count = re.subn(r',\s*\{\s*"SceneIndex":\s*2\b[^}]*\}', "", text)
+    if count != 1:
+        raise SystemExit(f"{path}: expected one hotel entry with SceneIndex 2 to drop, found {count}")
+    path.write_text(kept)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--customers", type=int, required=True, help="customers in the hotel at once (4 to 1000)")
@@ -279,6 +288,7 @@ def main():
     shutil.copytree(args.content, args.out)
     write_json(args.out / "scenes" / "Stress.json", scene(args.content, sizes))
     write_json(args.out / "build.json", {"scenes": ["scenes/Start.json", "scenes/Stress.json"]})
+    only_first_hotel(args.out / "assets" / "GameConfig.json")
     for name, record in assets(sizes).items():
         write_json(args.out / "assets" / "stress" / f"{name}.json", record)
     (args.out / "settings.txt").write_text("".join(f"{k}={v}\n" for k, v in settings(sizes)))

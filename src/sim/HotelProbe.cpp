@@ -1,4 +1,5 @@
 #include "sim/HotelProbe.h"
+#include "sim/LoadedScenes.h"
 
 #include "config/GameConfig.h"
 #include "core/TypeName.h"
@@ -50,29 +51,9 @@ Json Vec3(const glm::vec3& v) {
     return Json::array({v.x, v.y, v.z});
 }
 
-// The first component of the type on an active object of a loaded scene, in load order.
-template <class T>
-T* FindInScenes() {
-    const Platform::Engine* engine = Platform::Engine::TryCurrent();
-    if (engine == nullptr) {
-        return nullptr;
-    }
-    for (const auto& scene : engine->Scenes()) {
-        if (!scene->IsLoaded()) {
-            continue;
-        }
-        for (Platform::GameObject* root : scene->RootObjects()) {
-            if (T* found = root->GetComponentInChildren<T>()) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // The root context, once start-up has published it.
 const Injection::Context* RootContext() {
-    const auto* start = FindInScenes<Game::GameStartBehaviour>();
+    const auto* start = FirstComponentInLoadedScenes<Game::GameStartBehaviour>();
     return start != nullptr ? start->Context() : nullptr;
 }
 
@@ -286,7 +267,7 @@ std::optional<Json> HotelProbe::Camera() const {
     const auto* gameView = Installed<Game::UI::GameView>();
     const Game::UI::CameraController* rig = gameView != nullptr && gameView->CameraController != nullptr
                                                 ? gameView->CameraController
-                                                : FindInScenes<Game::UI::CameraController>();
+                                                : FirstComponentInLoadedScenes<Game::UI::CameraController>();
     if (rig == nullptr) {
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "sim/LoadedScenes.h"
 #include "ui/joystick/Joystick.h"
 
 #include <algorithm>
@@ -109,17 +110,8 @@ Platform::GameObject* InputPlayer::FindPanel() const {
     if (!_script.panel.empty()) {
         return Platform::FindObjectByPath(_script.panel);
     }
-    for (const auto& scene : Platform::Engine::Current().Scenes()) {
-        if (!scene->IsLoaded()) {
-            continue;
-        }
-        for (Platform::GameObject* root : scene->RootObjects()) {
-            if (auto* joystick = root->GetComponentInChildren<Game::UI::Joystick>()) {
-                return &joystick->gameObject();
-            }
-        }
-    }
-    return nullptr;
+    auto* joystick = FirstComponentInLoadedScenes<Game::UI::Joystick>();
+    return joystick != nullptr ? &joystick->gameObject() : nullptr;
 }
 
 void InputPlayer::PressStick(std::size_t step) {

@@ -7,6 +7,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "sim/InputPlayer.h"
+#include "sim/LoadedScenes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,26 +75,14 @@ Platform::GameObject* FindNamed(Platform::GameObject& from, const std::string& n
 }
 
 Platform::GameObject* FindScreen(const std::string& name) {
-    const Platform::Engine* engine = Platform::Engine::TryCurrent();
-    if (engine == nullptr) {
-        return nullptr;
-    }
-    for (const auto& scene : engine->Scenes()) {
-        if (!scene->IsLoaded()) {
-            continue;
+    return FirstInLoadedScenes([&name](Platform::GameObject* root) -> Platform::GameObject* {
+        Platform::GameObject* hud = root->Name() == "HUD" ? root : FindNamed(*root, "HUD");
+        if (hud == nullptr) {
+            return nullptr;
         }
-        for (Platform::GameObject* root : scene->RootObjects()) {
-            if (root->Name() != "HUD" && FindNamed(*root, "HUD") == nullptr) {
-                continue;
-            }
-            Platform::GameObject* hud = root->Name() == "HUD" ? root : FindNamed(*root, "HUD");
-            if (Platform::GameObject* screen = FindNamed(*hud, name);
-                screen != nullptr && screen->ActiveInHierarchy()) {
-                return screen;
-            }
-        }
-    }
-    return nullptr;
+        Platform::GameObject* screen = FindNamed(*hud, name);
+        return screen != nullptr && screen->ActiveInHierarchy() ? screen : nullptr;
+    });
 }
 
 // The clickable button on the object or inside it.

@@ -1,5 +1,7 @@
 #include "sim/replay/StateChecksum.h"
 
+#include "sim/LoadedScenes.h"
+
 #include "core/injection/Context.h"
 #include "core/timer/Timer.h"
 #include "game/GameStartBehaviour.h"
@@ -26,27 +28,17 @@ enum Tag : unsigned char { Null = 0, False, True, Integer, Float, String, Array,
 // The game's tick source, whose clock every timer of the game reads; null before start-up
 // published it.
 const Core::Timer* GameTimer() {
-    const Platform::Engine* engine = Platform::Engine::TryCurrent();
-    if (engine == nullptr) {
-        return nullptr;
-    }
-    for (const auto& scene : engine->Scenes()) {
-        if (!scene->IsLoaded()) {
-            continue;
+    return FirstInLoadedScenes([](Platform::GameObject* root) -> const Core::Timer* {
+        const auto* start = root->GetComponentInChildren<Game::GameStartBehaviour>();
+        if (start == nullptr || start->Context() == nullptr) {
+            return nullptr;
         }
-        for (Platform::GameObject* root : scene->RootObjects()) {
-            const auto* start = root->GetComponentInChildren<Game::GameStartBehaviour>();
-            if (start == nullptr || start->Context() == nullptr) {
-                continue;
-            }
-            try {
-                return &start->Context()->Get<Core::Timer>();
-            } catch (const std::exception&) {
-                return nullptr;
-            }
+        try {
+            return &start->Context()->Get<Core::Timer>();
+        } catch (const std::exception&) {
+            return nullptr;
         }
-    }
-    return nullptr;
+    });
 }
 
 } // namespace

@@ -63,6 +63,24 @@ inline std::filesystem::path CopyFixture(const TempDir& dir) {
     return content;
 }
 
+// A copy of the checker's fixture content whose hotel scene lacks its music source: the start
+// scene runs, and the content fails once the hotel scene loads after it.
+inline std::filesystem::path CopyContentFailingAtTheHotel(const TempDir& dir) {
+    const std::filesystem::path content = dir / "content";
+    std::filesystem::copy(std::filesystem::path(HOTEL_SOURCE_DIR) / "tests/fixtures/check/content", content,
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path scene = content / "scenes/Hotel1.json";
+    std::string text = ReadText(scene);
+    const std::string music = R"("_musicSource": "music",)";
+    const std::size_t at = text.find(music);
+    if (at == std::string::npos) {
+        throw std::runtime_error(scene.string() + ": no music source to take away");
+    }
+    text.replace(at, music.size(), "");
+    WriteText(scene, text);
+    return content;
+}
+
 // The text quoted for the shell: the whole in single quotes, each single quote in it closed, escaped
 // and opened again.
 inline std::string ShellQuote(const std::string& text) {

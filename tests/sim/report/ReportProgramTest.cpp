@@ -61,16 +61,7 @@ TEST(ReportProgram, AReportIntoAMissingFolderIsABadArgument) {
 
 TEST(ReportProgram, ARunWhoseContentFailsOnTheWayStillWritesWhatItSaw) {
     const SimTest::TempDir dir;
-    // The hotel scene loads after the start scene; without its music source it fails then.
-    const std::filesystem::path content = dir / "content";
-    std::filesystem::copy(std::string(HOTEL_SOURCE_DIR) + "/tests/fixtures/check/content", content,
-                          std::filesystem::copy_options::recursive);
-    const std::filesystem::path scene = content / "scenes/Hotel1.json";
-    std::string text = SimTest::ReadText(scene);
-    const std::string music = R"("_musicSource": "music",)";
-    ASSERT_NE(text.find(music), std::string::npos);
-    text.replace(text.find(music), music.size(), "");
-    SimTest::WriteText(scene, text);
+    const std::filesystem::path content = SimTest::CopyContentFailingAtTheHotel(dir);
 
     const SimTest::ProgramResult result =
         HotelSim(dir, {"--content", content.string(), "--seconds", "5", "--quiet", "--report",

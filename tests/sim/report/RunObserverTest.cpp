@@ -43,16 +43,7 @@ TEST(RunObserver, HearsEveryFrameOnceAndTheEndOnce) {
 
 TEST(RunObserver, HearsTheEndOfARunWhoseContentFails) {
     const SimTest::TempDir dir;
-    const std::filesystem::path content = dir / "content";
-    std::filesystem::copy(std::string(HOTEL_SOURCE_DIR) + "/tests/fixtures/check/content", content,
-                          std::filesystem::copy_options::recursive);
-    // The hotel scene, loaded after the start scene, lacks its music source.
-    const std::filesystem::path scene = content / "scenes/Hotel1.json";
-    std::string text = SimTest::ReadText(scene);
-    const std::string music = R"("_musicSource": "music",)";
-    ASSERT_NE(text.find(music), std::string::npos);
-    text.replace(text.find(music), music.size(), "");
-    SimTest::WriteText(scene, text);
+    const std::filesystem::path content = SimTest::CopyContentFailingAtTheHotel(dir);
 
     Sim::SimOptions options;
     options.contentDir = content;

@@ -8,7 +8,7 @@ include(GNUInstallDirs)
 install(TARGETS hotel hotel-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/hotel/content)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/hotel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/hotel.svg
+install(FILES ${PROJECT_SOURCE_DIR}/content/app/hotel.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/hotel-256.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME hotel.png)

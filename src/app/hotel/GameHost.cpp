@@ -628,6 +628,22 @@ int Session::Loop() {
     return 0;
 }
 
+// The game's icon on the window; without it the desktop's default stays, with a warning line.
+void ShowWindowIcon(Window& window, const std::filesystem::path& content) {
+    if (content.empty()) {
+        return;
+    }
+    constexpr int kIconSize = 64;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    if (Render::RasteriseSvg(content / "app/hotel.svg", kIconSize, rgba, error)) {
+        window.SetIcon(rgba, kIconSize);
+    } else {
+        std::cerr << "hotel: warning: no window icon: " << (content / "app/hotel.svg").string() << ": "
+                  << error << '\n';
+    }
+}
+
 } // namespace
 
 int GameHost::Run() {
@@ -640,6 +656,7 @@ int GameHost::Run() {
         std::cerr << "hotel: " << e.what() << '\n';
         return 1;
     }
+    ShowWindowIcon(*window, _options.content);
 
     Platform::EngineOptions engineOptions;
     // A screenshot run steps a virtual clock at 1/60 s, so the picture is the same every time.

@@ -103,6 +103,20 @@ int Window::RefreshRate() const {
     return 60;
 }
 
+void Window::SetIcon(const std::vector<std::uint8_t>& rgba, int size) {
+    if (size <= 0 || rgba.size() != static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4) {
+        return;
+    }
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), size,
+                                                              size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return;
+    }
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
+}
+
 void Window::Swap() {
     SDL_GL_SwapWindow(_window);
 }

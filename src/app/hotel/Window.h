@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -31,6 +33,8 @@ public:
     // The refresh rate of the window's display, 60 when it is not known.
     int RefreshRate() const;
     void Swap();
+    // Shows a `size` x `size` straight-alpha RGBA image as the window's icon.
+    void SetIcon(const std::vector<std::uint8_t>& rgba, int size);
 
 private:
     SDL_Window* _window = nullptr;

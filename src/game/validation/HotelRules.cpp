@@ -68,20 +68,10 @@ struct ConfigField {
     bool loaded = false;
 };
 
-class ConfigFieldReader final : public Platform::FieldVisitor {
+class ConfigFieldReader final : public Platform::SkippingFieldVisitor {
 public:
     ConfigField field;
 
-    void Bool(std::string_view, bool&) override {}
-    void Int(std::string_view, int&) override {}
-    void Float(std::string_view, float&) override {}
-    void String(std::string_view, std::string&) override {}
-    void Vec2(std::string_view, glm::vec2&) override {}
-    void Vec3(std::string_view, glm::vec3&) override {}
-    void ColorValue(std::string_view, Platform::Color&) override {}
-    void Enum(std::string_view, int&, std::span<const Platform::EnumEntry>) override {}
-    void ObjectRef(std::string_view, Platform::GameObject*&) override {}
-    void ComponentRef(std::string_view, Platform::Component*&, const Platform::ComponentType&) override {}
     void Asset(std::string_view name, std::string& assetName, std::shared_ptr<const void>& asset,
                Platform::AssetLoadFn) override {
         if (name == "_config") {
@@ -89,10 +79,6 @@ public:
             field.loaded = asset != nullptr;
         }
     }
-    bool BeginArray(std::string_view, std::size_t&) override { return false; }
-    void EndArray() override {}
-    bool BeginStruct(std::string_view) override { return false; }
-    void EndStruct() override {}
 };
 
 ConfigField ReadConfigField(Platform::Component& view) {
@@ -103,20 +89,12 @@ ConfigField ReadConfigField(Platform::Component& view) {
 
 // Whether the view's designer reference `field` (an object or a component) is set. Read through
 // its designer fields, so that no view needs an accessor for it.
-class ReferenceFieldReader final : public Platform::FieldVisitor {
+class ReferenceFieldReader final : public Platform::SkippingFieldVisitor {
 public:
     explicit ReferenceFieldReader(std::string_view field) : _field(field) {}
 
     bool set = false;
 
-    void Bool(std::string_view, bool&) override {}
-    void Int(std::string_view, int&) override {}
-    void Float(std::string_view, float&) override {}
-    void String(std::string_view, std::string&) override {}
-    void Vec2(std::string_view, glm::vec2&) override {}
-    void Vec3(std::string_view, glm::vec3&) override {}
-    void ColorValue(std::string_view, Platform::Color&) override {}
-    void Enum(std::string_view, int&, std::span<const Platform::EnumEntry>) override {}
     void ObjectRef(std::string_view name, Platform::GameObject*& value) override {
         set = set || (name == _field && value != nullptr);
     }
@@ -124,12 +102,6 @@ public:
                       const Platform::ComponentType&) override {
         set = set || (name == _field && value != nullptr);
     }
-    void Asset(std::string_view, std::string&, std::shared_ptr<const void>&, Platform::AssetLoadFn) override {
-    }
-    bool BeginArray(std::string_view, std::size_t&) override { return false; }
-    void EndArray() override {}
-    bool BeginStruct(std::string_view) override { return false; }
-    void EndStruct() override {}
 
 private:
     std::string_view _field;
@@ -145,7 +117,7 @@ bool IsReferenceSet(Platform::Component& view, std::string_view field) {
 // path of its field in the record ("Lvls[1].PriceUpdate"): its prices, fees and rewards (a
 // negative price would pay the player for a purchase, a negative fee or reward take cash away),
 // and its durations, times and speeds.
-class NegativeValueReader final : public Platform::FieldVisitor {
+class NegativeValueReader final : public Platform::SkippingFieldVisitor {
 public:
     struct Found {
         std::string path;
@@ -154,7 +126,6 @@ public:
     };
     std::vector<Found> found;
 
-    void Bool(std::string_view, bool&) override {}
     void Int(std::string_view name, int& value) override {
         if (value < 0 && IsMoney(name)) {
             found.push_back({Path(name), std::to_string(value), "prices, fees and rewards"});
@@ -166,15 +137,6 @@ public:
             text << value;
             found.push_back({Path(name), text.str(), "durations, times and speeds"});
         }
-    }
-    void String(std::string_view, std::string&) override {}
-    void Vec2(std::string_view, glm::vec2&) override {}
-    void Vec3(std::string_view, glm::vec3&) override {}
-    void ColorValue(std::string_view, Platform::Color&) override {}
-    void Enum(std::string_view, int&, std::span<const Platform::EnumEntry>) override {}
-    void ObjectRef(std::string_view, Platform::GameObject*&) override {}
-    void ComponentRef(std::string_view, Platform::Component*&, const Platform::ComponentType&) override {}
-    void Asset(std::string_view, std::string&, std::shared_ptr<const void>&, Platform::AssetLoadFn) override {
     }
     bool BeginArray(std::string_view name, std::size_t&) override {
         const std::string array = _path + (_path.empty() ? "" : ".") + std::string(name);

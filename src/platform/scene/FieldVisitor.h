@@ -105,6 +105,27 @@ public:
     void operator()(std::string_view name, T& value);
 };
 
+// A visitor that passes over every field and skips arrays and nested records: derive from it to
+// look at a few fields only.
+class SkippingFieldVisitor : public FieldVisitor {
+public:
+    void Bool(std::string_view, bool&) override {}
+    void Int(std::string_view, int&) override {}
+    void Float(std::string_view, float&) override {}
+    void String(std::string_view, std::string&) override {}
+    void Vec2(std::string_view, glm::vec2&) override {}
+    void Vec3(std::string_view, glm::vec3&) override {}
+    void ColorValue(std::string_view, Color&) override {}
+    void Enum(std::string_view, int&, std::span<const EnumEntry>) override {}
+    void ObjectRef(std::string_view, GameObject*&) override {}
+    void ComponentRef(std::string_view, Component*&, const ComponentType&) override {}
+    void Asset(std::string_view, std::string&, std::shared_ptr<const void>&, AssetLoadFn) override {}
+    bool BeginArray(std::string_view, std::size_t&) override { return false; }
+    void EndArray() override {}
+    bool BeginStruct(std::string_view) override { return false; }
+    void EndStruct() override {}
+};
+
 namespace Detail {
 
 template <class T, class = void>

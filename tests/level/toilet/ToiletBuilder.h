@@ -13,24 +13,16 @@ namespace ToiletTest {
 
 // Sets the designer fields a toilet block needs to be built, as a scene file would: its kind, its
 // record and its pay-in zone. Every other field keeps its value.
-class ToiletFields final : public Platform::FieldVisitor {
+class ToiletFields final : public Platform::SkippingFieldVisitor {
 public:
     ToiletFields(std::shared_ptr<const Game::Config::ToiletConfig> config, Game::Level::ItemView& zone)
         : _config(std::move(config)), _zone(&zone) {}
 
-    void Bool(std::string_view, bool&) override {}
-    void Int(std::string_view, int&) override {}
-    void Float(std::string_view, float&) override {}
-    void String(std::string_view, std::string&) override {}
-    void Vec2(std::string_view, glm::vec2&) override {}
-    void Vec3(std::string_view, glm::vec3&) override {}
-    void ColorValue(std::string_view, Platform::Color&) override {}
     void Enum(std::string_view name, int& value, std::span<const Platform::EnumEntry>) override {
         if (name == "_type") {
             value = static_cast<int>(Game::Domain::EntityType::WC);
         }
     }
-    void ObjectRef(std::string_view, Platform::GameObject*&) override {}
     void ComponentRef(std::string_view name, Platform::Component*& value,
                       const Platform::ComponentType&) override {
         if (name == "_itemBuyUpdateView") {
@@ -44,10 +36,6 @@ public:
             asset = _config;
         }
     }
-    bool BeginArray(std::string_view, std::size_t&) override { return false; }
-    void EndArray() override {}
-    bool BeginStruct(std::string_view) override { return false; }
-    void EndStruct() override {}
 
 private:
     std::shared_ptr<const Game::Config::ToiletConfig> _config;

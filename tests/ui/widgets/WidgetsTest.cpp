@@ -42,28 +42,12 @@ TEST(ButtonAnimation, ShrinksOnPressAndSpringsBackOnReleaseWhenPressable) {
         }
         auto& animation = object.AddComponent<Game::UI::ButtonAnimation>();
         if (!c.dependsOnInteractability) {
-            struct NotDepending : Platform::FieldVisitor {
+            struct NotDepending : Platform::SkippingFieldVisitor {
                 void Bool(std::string_view name, bool& value) override {
                     if (name == "_depensOnInteactability") {
                         value = false;
                     }
                 }
-                void Int(std::string_view, int&) override {}
-                void Float(std::string_view, float&) override {}
-                void String(std::string_view, std::string&) override {}
-                void Vec2(std::string_view, glm::vec2&) override {}
-                void Vec3(std::string_view, glm::vec3&) override {}
-                void ColorValue(std::string_view, Platform::Color&) override {}
-                void Enum(std::string_view, int&, std::span<const Platform::EnumEntry>) override {}
-                void ObjectRef(std::string_view, Platform::GameObject*&) override {}
-                void ComponentRef(std::string_view, Platform::Component*&,
-                                  const Platform::ComponentType&) override {}
-                void Asset(std::string_view, std::string&, std::shared_ptr<const void>&,
-                           Platform::AssetLoadFn) override {}
-                bool BeginArray(std::string_view, std::size_t&) override { return false; }
-                void EndArray() override {}
-                bool BeginStruct(std::string_view) override { return false; }
-                void EndStruct() override {}
             } writer;
             animation.Fields(writer);
         }

@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, InputScriptErrors,
     testing::Values(
         BadScript{"NotJson", R"({ "steps": [ )", "invalid JSON"},
+        // A key that ends like an array index must not be taken for one.
+        BadScript{"NotJsonAfterAKeyEndingInABracket", R"({ "steps]": ] })", "invalid JSON"},
         BadScript{"NotAnObject", R"([1, 2])", "expected an object"},
         BadScript{"NoSteps", R"({ "panel": "HUD/Pad" })", "missing \"steps\""},
         BadScript{"StepsNotAnArray", R"({ "steps": {} })", "steps: expected an array"},

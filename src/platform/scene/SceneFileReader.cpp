@@ -336,9 +336,11 @@ bool ParseJsonText(std::string_view text, const std::string& label, json& out,
         }
         // Inside an array the parser may have failed on the element after the last one it
         // reported, so the message names the array and leaves the element to the line and column.
+        // (A key of its own may end in ']' too, with no index before it.)
         std::string field = position.Field();
-        if (!field.empty() && field.back() == ']') {
-            field.erase(field.rfind('['));
+        if (const std::size_t index = field.rfind('[');
+            !field.empty() && field.back() == ']' && index != std::string::npos) {
+            field.erase(index);
         }
         problems.push_back(FormatProblem(
             FieldSite{label + ":" + std::to_string(line) + ":" + std::to_string(at - lineStart + 1),

@@ -55,6 +55,17 @@ public:
                  ", got " + value.dump());
         }
     }
+    // A true/false field that may be left out (then `absent`).
+    bool OptionalBool(const Json& object, std::string_view key, bool absent) const {
+        const auto found = object.find(key);
+        if (found == object.end()) {
+            return absent;
+        }
+        if (!found->is_boolean()) {
+            Fail("the field '" + std::string(key) + "' must be true or false, got " + found->dump());
+        }
+        return found->get<bool>();
+    }
     int Int(const Json& object, std::string_view key) const {
         const Json& value = Field(object, key, "integer");
         const auto number = value.get<std::int64_t>();
@@ -135,8 +146,8 @@ ReplayHeader ReadHeader(const LineReader& in, const Json& line) {
     }
     if (const auto services = line.find("services"); services != line.end()) {
         in.Check(*services, "services", "object");
-        header.adOverlayTakesInput = services->value("adOverlayTakesInput", false);
-        header.consentAutoAnswer = services->value("consentAutoAnswer", true);
+        header.adOverlayTakesInput = in.OptionalBool(*services, "adOverlayTakesInput", false);
+        header.consentAutoAnswer = in.OptionalBool(*services, "consentAutoAnswer", true);
     }
     if (const auto by = line.find("recordedBy"); by != line.end() && by->is_string()) {
         header.recordedBy = by->get<std::string>();

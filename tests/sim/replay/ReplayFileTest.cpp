@@ -157,7 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"MissingContentHash",
                R"({"format":"hotel-replay","version":1})"
                "\n",
-               "1: the field 'contentHash' is missing"}),
+               "1: the field 'contentHash' is missing"},
+        Damage{"ServiceSettingNotABoolean",
+               R"({"format":"hotel-replay","version":1,"contentHash":"00112233445566ff","seed":7,)"
+               R"("frameTime":0.016666666666666666,"checkEvery":60,"screen":[540,960],"store":{},)"
+               R"("services":{"consentAutoAnswer":"yes"}})"
+               "\n",
+               "1: the field 'consentAutoAnswer' must be true or false, got \"yes\""}),
     [](const testing::TestParamInfo<Damage>& c) { return std::string(c.param.name); });
 
 // The cut-short line's message carries the parser's words; its start is what matters.

@@ -95,11 +95,11 @@ void GameStartBehaviour::OnSceneUnloading(Platform::Scene& scene) {
     if (!_rootContext) {
         return;
     }
-    Level::LevelView* installed = nullptr;
-    try {
-        installed = &_rootContext->Get<Level::LevelView>();
-    } catch (const Injection::TypeNotFoundError&) {
-        return; // no hotel has been entered
+    // None when no hotel has been entered, or when its scene went first (a start-over unloads
+    // every scene). Looked up without a throw: an ordinary scene change raises no exception.
+    Level::LevelView* installed = _rootContext->TryGet<Level::LevelView>();
+    if (installed == nullptr) {
+        return;
     }
     // Another hotel's scene may go after this one's LevelView took its place.
     if (installed->gameObject().GetScene() == &scene) {

@@ -80,6 +80,11 @@ TEST(Context, HoldsOneObjectPerExactType) {
     context.InstallByType<Service>(&special);
     EXPECT_EQ(&context.Get<Service>(), &special);
     EXPECT_THROW(context.Get<SpecialService>(), TypeNotFoundError);
+    // TryGet answers the same lookups with null for a missing type, and throws nothing.
+    EXPECT_EQ(context.TryGet<Service>(), &special);
+    EXPECT_EQ(context.TryGet<SpecialService>(), nullptr);
+    context.Uninstall(&second);
+    EXPECT_EQ(context.TryGet<Service>(), nullptr);
 
     // Install names the object's own class; a base-class pointer would enter it under the wrong key.
     Service* asBase = &special;

@@ -42,6 +42,11 @@ void* Context::Get(const std::type_info& type) const {
     return entry->Object();
 }
 
+void* Context::TryGet(const std::type_info& type) const {
+    const ContextEntry* entry = _objectsMap.TryGetValue(std::type_index(type));
+    return entry != nullptr ? entry->Object() : nullptr;
+}
+
 void Context::Dispose() {
     // A disposed object may uninstall others; the enumeration tolerates that.
     for (const auto& [type, entry] : _objectsMap) {

@@ -106,6 +106,15 @@ public:
         return *static_cast<T*>(Get(typeid(T)));
     }
 
+    // The object entered under exactly this type, or null: for callers to whom a missing type
+    // is an ordinary answer, not an error.
+    void* TryGet(const std::type_info& type) const;
+
+    template <class T>
+    T* TryGet() const {
+        return static_cast<T*>(TryGet(typeid(T)));
+    }
+
     // Disposes every disposable object except the context itself, then empties the context.
     void Dispose() override;
 

@@ -76,7 +76,11 @@ void AdService::After(double seconds, std::function<void()> run) {
 }
 
 void AdService::Record(Format format, const std::string& unit) {
+    if (_requests.size() >= KeptRequests) {
+        _requests.erase(_requests.begin());
+    }
     _requests.push_back({format, unit});
+    ++_requestCount;
 }
 
 void AdService::Initialize(std::function<void()> onComplete) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,9 +119,13 @@ struct NativeAd {
 
 // The simulated advertising service of the running engine (Engine::System<AdService>()). Loads
 // answer after `loadDelay` seconds of the platform clock, on the main thread in the frame's
-// system update. Every request is recorded.
+// system update. Every request is recorded; the latest `KeptRequests` are kept, so a game left
+// running does not grow with every ad it asks for.
 class AdService final : public EngineSystem {
 public:
+    // Several playthroughs' worth (one asks for about 90).
+    static constexpr std::size_t KeptRequests = 256;
+
     using FullScreenLoaded = std::function<void(std::shared_ptr<FullScreenAd> ad, std::string_view error)>;
     using NativeLoaded = std::function<void(std::shared_ptr<NativeAd> ad, std::string_view error)>;
 
@@ -150,7 +155,10 @@ public:
     // Only one listener: the controller that asked for the notifications.
     void SetAppStateListener(std::function<void(AppState)> listener) { _appState = std::move(listener); }
 
+    // The latest requests (at most KeptRequests), oldest first.
     const std::vector<AdRequest>& Requests() const { return _requests; }
+    // Every request made, the ones no longer kept included.
+    std::size_t RequestCount() const { return _requestCount; }
     const std::vector<std::shared_ptr<BannerView>>& Banners() const { return _banners; }
     FullScreenAd* Showing() const { return _showing.get(); }
     int ShownCount() const { return _shownCount; }
@@ -172,6 +180,7 @@ private:
     std::vector<std::function<void()>> _onInitialized;
     std::vector<std::string> _testDevices;
     std::vector<AdRequest> _requests;
+    std::size_t _requestCount = 0;
     std::vector<std::shared_ptr<BannerView>> _banners;
     std::vector<Pending> _pending;
     std::shared_ptr<FullScreenAd> _showing;

@@ -41,7 +41,11 @@ Analytics::Analytics(std::optional<DataFolder> folder) : _folder(std::move(folde
 
 void Analytics::LogEvent(std::string_view name) {
     Log::Info("Analytics event " + std::string(name));
+    if (_events.size() >= KeptEvents) {
+        _events.erase(_events.begin());
+    }
     _events.emplace_back(name);
+    ++_sent;
     if (!_folder) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/storage/DataFolder.h"
 
+#include <cstddef>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -13,10 +14,14 @@ namespace Platform {
 
 // The simulated analytics service: it takes named events. Each event is written to the info log,
 // appended as one JSON line to analytics.jsonl in the data folder (when the service has one), and
-// kept in memory in the order it was sent, so that a run can report every event it sent.
+// kept in memory in the order it was sent, so that a run can report the events it sent. Memory
+// keeps the latest `KeptEvents` only: a game left running sends events for as long as it plays,
+// and the file has them all.
 class Analytics {
 public:
     static constexpr std::string_view FileName = "analytics.jsonl";
+    // Several playthroughs' worth (one sends about 80).
+    static constexpr std::size_t KeptEvents = 256;
 
     // Without a data folder the events are logged and kept in memory only.
     explicit Analytics(std::optional<DataFolder> folder = std::nullopt);
@@ -25,8 +30,10 @@ public:
 
     void LogEvent(std::string_view name);
 
-    // The names of the events sent to this service, oldest first.
+    // The names of the latest events sent to this service (at most KeptEvents), oldest first.
     const std::vector<std::string>& Events() const { return _events; }
+    // Every event sent to this service, the ones no longer kept included.
+    std::size_t SentCount() const { return _sent; }
     // The file the events are appended to; empty without a data folder.
     std::filesystem::path File() const;
 
@@ -49,6 +56,7 @@ private:
     // Set after the file failed to open, so the failure is reported once and not retried.
     bool _fileFailed = false;
     std::vector<std::string> _events;
+    std::size_t _sent = 0;
 };
 
 } // namespace Platform

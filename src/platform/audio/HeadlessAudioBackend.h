@@ -83,10 +83,12 @@ private:
 
 // Plays nothing and records every play and stop, for tests and the simulator. Sounds last as
 // long as their synthesized tone (looping ones until stopped) and age with the frames after the
-// one they started in. The record keeps the latest `maxEvents` entries.
+// one they started in. The record keeps the latest `maxEvents` entries: by default a quarter of an
+// hour of play or so, so a long run reaches its full size early (each entry is about 100 bytes,
+// and its pages become resident only as it fills).
 class HeadlessAudioBackend final : public AudioBackend {
 public:
-    explicit HeadlessAudioBackend(std::size_t maxEvents = 10000) : _events(maxEvents) { _voices.reserve(64); }
+    explicit HeadlessAudioBackend(std::size_t maxEvents = 1024) : _events(maxEvents) { _voices.reserve(64); }
 
     std::string_view Name() const override { return "headless"; }
     void Play(const AudioPlay& play) override;

@@ -75,6 +75,34 @@ TEST(Analytics, WithoutAWritableFolderEventsStayInMemory) {
     EXPECT_EQ(ReadBytes(folder / "taken"), "x");
 }
 
+// A game left running sends events for as long as it plays: memory keeps the latest ones and
+// stops growing, and the file has every one.
+TEST(Analytics, MemoryKeepsTheLatestEventsTheFileKeepsThemAll) {
+    TempFolder folder;
+    Analytics analytics{Platform::DataFolder(folder / "data")};
+    const std::size_t kept = Analytics::KeptEvents;
+    for (std::size_t i = 0; i < kept + 10; ++i) {
+        analytics.LogEvent("Event" + std::to_string(i));
+    }
+    ASSERT_EQ(analytics.Events().size(), kept);
+    EXPECT_EQ(analytics.Events().front(), "Event10");
+    EXPECT_EQ(analytics.Events().back(), "Event" + std::to_string(kept + 9));
+
+    const std::size_t capacity = analytics.Events().capacity();
+    for (std::size_t i = kept + 10; i < 4 * kept; ++i) {
+        analytics.LogEvent("Event" + std::to_string(i));
+    }
+    EXPECT_EQ(analytics.Events().size(), kept);
+    EXPECT_EQ(analytics.Events().capacity(), capacity);
+    EXPECT_EQ(analytics.Events().back(), "Event" + std::to_string(4 * kept - 1));
+    EXPECT_EQ(analytics.SentCount(), 4 * kept);
+
+    const auto lines = Lines(analytics.File());
+    ASSERT_EQ(lines.size(), 4 * kept);
+    EXPECT_EQ(lines.front()["event"], "Event0");
+    EXPECT_EQ(lines.back()["event"], "Event" + std::to_string(4 * kept - 1));
+}
+
 TEST(Analytics, SendGoesToTheInstalledService) {
     ASSERT_FALSE(Analytics::IsInstalled());
     EXPECT_THROW(Analytics::Current(), std::logic_error);

@@ -87,7 +87,9 @@ void BM_PathQuery(benchmark::State& state) {
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const glm::vec3& from = points[i % points.size()];
-        const glm::vec3& to = points[(i * 7 + 3) % points.size()];
+        // Pairs that do not come round again for a million plans, so that each one is planned
+        // rather than answered from the mesh's paths of before.
+        const glm::vec3& to = points[(i * 7 + 3 + i / points.size()) % points.size()];
         const Platform::NavPath path = mesh.FindPath(from, to, corners);
         totalCorners += path.CornerCount;
         benchmark::DoNotOptimize(path);

@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 namespace Game {
@@ -43,13 +44,42 @@ void GameManager::RemoveItem(Level::ItemController* item) {
     }
 }
 
-Level::RoomController* GameManager::FindAvailableRoom() const {
-    for (Level::RoomController* room : Rooms) {
-        if (room != nullptr && room->IsAvailable) {
-            return room;
+void RoomList::Add(Level::RoomController* room) {
+    const std::size_t index = _rooms.size();
+    _rooms.push_back(room);
+    _free.resize((_rooms.size() + 63) / 64, 0);
+    if (room != nullptr && room->IsAvailable._list != this) {
+        room->IsAvailable.Attach(this, index);
+    }
+}
+
+void RoomList::Clear() {
+    for (Level::RoomController* room : _rooms) {
+        if (room != nullptr && room->IsAvailable._list == this) {
+            room->IsAvailable.Attach(nullptr, 0);
+        }
+    }
+    _rooms.clear();
+    _free.clear();
+}
+
+void RoomList::Changed(std::size_t index, bool available) {
+    std::uint64_t& word = _free[index / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+    word = available ? (word | bit) : (word & ~bit);
+}
+
+Level::RoomController* RoomList::FirstAvailable() const {
+    for (std::size_t w = 0; w < _free.size(); ++w) {
+        if (_free[w] != 0) {
+            return _rooms[w * 64 + static_cast<std::size_t>(std::countr_zero(_free[w]))];
         }
     }
     return nullptr;
+}
+
+Level::RoomController* GameManager::FindAvailableRoom() const {
+    return Rooms.FirstAvailable();
 }
 
 Level::ItemController* GameManager::FindUsedItem(int targetArea, Level::ItemType targetItem) const {

@@ -9,6 +9,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Game::Level {
@@ -28,6 +30,40 @@ class UtilityController;
 } // namespace Game::Level
 
 namespace Game {
+
+// The rooms of a hotel in registration order, and which of them may be given to a customer: a
+// listed room tells its list whenever that changes (RoomController::IsAvailable), so the first
+// free room is found without looking at the rooms that are not. It reads like a vector.
+class RoomList {
+public:
+    using const_iterator = std::vector<Level::RoomController*>::const_iterator;
+
+    RoomList() = default;
+    RoomList(const RoomList&) = delete;
+    RoomList& operator=(const RoomList&) = delete;
+
+    // Appends the room; from now on it tells this list of its availability (a room listed twice
+    // is looked at where it was listed first). A null room is listed and never free.
+    void Add(Level::RoomController* room);
+    // Empties the list; its rooms tell it nothing more. Call it while the rooms still exist.
+    void Clear();
+    // The first room, in list order, that may be given to a customer; null when none may.
+    Level::RoomController* FirstAvailable() const;
+    // Told by a listed room.
+    void Changed(std::size_t index, bool available);
+
+    const_iterator begin() const { return _rooms.begin(); }
+    const_iterator end() const { return _rooms.end(); }
+    std::size_t size() const { return _rooms.size(); }
+    bool empty() const { return _rooms.empty(); }
+    Level::RoomController* front() const { return _rooms.front(); }
+    Level::RoomController* operator[](std::size_t index) const { return _rooms[index]; }
+
+private:
+    std::vector<Level::RoomController*> _rooms;
+    // One bit a listed room, set while it may be given to a customer.
+    std::vector<std::uint64_t> _free;
+};
 
 // The hub of one played hotel: the live saved model, the registries of the hotel's controllers
 // and of the interaction spots on offer, the level-wide events, and the registry and spatial
@@ -52,7 +88,7 @@ public:
     Domain::GameModel Model;
     Level::PlayerController* Player = nullptr;
     Level::ReceptionController* Reception = nullptr;
-    std::vector<Level::RoomController*> Rooms;
+    RoomList Rooms;
     std::vector<Level::ToiletController*> Toilets;
     // Areas by their configuration's TargetLvl, in registration order.
     Core::Dictionary<int, Level::AreaController*> AreasMap;

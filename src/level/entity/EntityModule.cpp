@@ -56,7 +56,7 @@ void EntityModule::SetRooms() {
         RoomController& created = *room;
         _rooms.push_back(std::move(room));
         _levelView->AddReward(created.Model().Area, created.GetTotalReward());
-        gameManager.Rooms.push_back(&created);
+        gameManager.Rooms.Add(&created);
         gameManager.Entities.push_back(&created);
     }
     for (const auto& room : _rooms) {
@@ -118,7 +118,7 @@ void EntityModule::Dispose() {
         for (const auto& room : _rooms) {
             room->Dispose();
         }
-        gameManager->Rooms.clear();
+        gameManager->Rooms.Clear();
         for (const auto& cleaner : _cleaners) {
             cleaner->Dispose();
         }

@@ -159,14 +159,18 @@ void ReceptionModule::OnTick() {
     GameManager& gameManager = *_gameManager;
     std::vector<ReceptionController::Desk>& desks = _reception->Desks();
     const float proceedTime = _reception->Model().UnitProceedTime;
-    // By index: serving a desk changes no desk list, and nothing here allocates.
-    for (std::size_t i = 0; i < desks.size(); ++i) {
+    // By index: serving a desk changes no desk list, and nothing here allocates. Reserving only
+    // takes rooms off offer, so once no room is free none is for the rest of the frame: the rooms
+    // are searched at most once for all the desks, not once a desk.
+    bool roomsLeft = true;
+    for (std::size_t i = 0; i < desks.size() && roomsLeft; ++i) {
         ReceptionController::Desk& desk = desks[i];
-        if (!desk.inService) {
+        if (!desk.inService || desk.room != nullptr) {
             continue;
         }
         RoomController* room = gameManager.FindAvailableRoom();
-        if (desk.room != nullptr || room == nullptr) {
+        if (room == nullptr) {
+            roomsLeft = false;
             continue;
         }
         room->IsAvailable = false;

@@ -13,6 +13,26 @@
 
 namespace Game::Level {
 
+RoomAvailability& RoomAvailability::operator=(bool available) {
+    _available = available;
+    if (_list != nullptr) {
+        _list->Changed(_index, available);
+    }
+    return *this;
+}
+
+void RoomAvailability::Attach(::Game::RoomList* list, std::size_t index) {
+    // A room moved to another list is no longer offered by the one it leaves.
+    if (_list != nullptr && _list != list) {
+        _list->Changed(_index, false);
+    }
+    _list = list;
+    _index = index;
+    if (_list != nullptr) {
+        _list->Changed(_index, _available);
+    }
+}
+
 RoomState::RoomState() = default;
 
 RoomController::RoomController(RoomView& view, const Injection::Context& parent)

@@ -15,11 +15,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
 
+namespace Game {
+class RoomList;
+}
+
 namespace Game::Level {
+
+// Whether a room may be given to a customer. It reads and is set like a bool; while the room is
+// on a room list (the game manager's), every change is told to the list.
+class RoomAvailability {
+public:
+    RoomAvailability() = default;
+    RoomAvailability(const RoomAvailability&) = delete;
+    RoomAvailability& operator=(const RoomAvailability&) = delete;
+
+    RoomAvailability& operator=(bool available);
+    operator bool() const { return _available; }
+
+private:
+    friend class ::Game::RoomList;
+    void Attach(::Game::RoomList* list, std::size_t index);
+
+    bool _available = false;
+    ::Game::RoomList* _list = nullptr;
+    std::size_t _index = 0;
+};
 
 // A room that takes one guest at a time: its model, its view, its cleaning spots, its cash pile's
 // spot, its pay-in zone and the state machine that takes it from hidden through bought to used
@@ -28,7 +53,7 @@ namespace Game::Level {
 class RoomController final : public EntityController {
 public:
     // False until the room is available; set false again when the reception reserves it.
-    bool IsAvailable = false;
+    RoomAvailability IsAvailable;
 
     // The context must hold the game manager and the configuration. No state is entered here:
     // the entity module starts every room once all of them exist.

@@ -107,9 +107,13 @@ bool UnitView::IsDialogueShowing() const {
     return _dialogueCanvas != nullptr && _dialogueCanvas->gameObject().ActiveInHierarchy();
 }
 
+void UnitView::Awake() {
+    _bubble = _dialogueCanvas != nullptr ? &_dialogueCanvas->gameObject() : nullptr;
+}
+
 void UnitView::LateUpdate() {
     // A hidden bubble does no work; it is turned at once when it shows.
-    if (_dialogueCanvas != nullptr && _dialogueCanvas->gameObject().ActiveInHierarchy()) {
+    if (_bubble != nullptr && _bubble->ActiveInHierarchy()) {
         FaceBubble();
     }
 }

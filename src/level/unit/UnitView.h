@@ -69,12 +69,16 @@ public:
     void Fields(Platform::FieldVisitor& f) override;
 
 protected:
+    // Subclasses that add an Awake call this one.
+    void Awake() override;
     // Keeps the bubble pitched toward the camera whatever way the character faces, while it shows.
     void LateUpdate() override;
 
 private:
     void FaceBubble();
 
+    // The bubble's object, looked at every frame: one step from the view, not two.
+    Platform::GameObject* _bubble = nullptr;
     Platform::Transform* _localTransform = nullptr;
     Platform::Animator* _animator = nullptr;
     Platform::NavMeshAgent* _navMeshAgent = nullptr;

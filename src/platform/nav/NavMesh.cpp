@@ -171,6 +171,7 @@ NavMesh::NavMesh(const NavMeshSettings& settings)
 NavMesh::~NavMesh() = default;
 
 void NavMesh::Clear() {
+    ForgetPaths();
     _query.reset();
     _cache.reset();
     _mesh.reset();
@@ -550,6 +551,7 @@ bool NavMesh::ProcessRequests() {
     if (!_cache || !_mesh) {
         return false;
     }
+    ForgetPaths();
     bool upToDate = false;
     // Each update rebuilds one tile; the bound only guards against a cache that never settles.
     for (int guard = 0; !upToDate && guard < 4096; ++guard) {
@@ -808,7 +810,66 @@ glm::vec3 NavMesh::MoveAlongSurface(const glm::vec3& from, const glm::vec3& delt
     return result;
 }
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
+
+void NavMesh::ForgetPaths() {
+    // Entries of older generations read as empty; on the rare wrap the table is wiped.
+    if (++_pathGeneration == 0) {
+        for (CachedPath& entry : _pathCache) {
+            entry.Generation = 0;
+        }
+        _pathGeneration = 1;
+    }
+}
+
+std::size_t NavMesh::PathSlot(const glm::vec3& from, const glm::vec3& to, std::size_t room) const {
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+        }
+    };
+    mix(&from, sizeof(from));
+    mix(&to, sizeof(to));
+    mix(&room, sizeof(room));
+    return static_cast<std::size_t>(hash ^ (hash >> 29)) & (PathCacheSize - 1);
+}
+
 NavPath NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::span<glm::vec3> corners) {
+    if (!_query || corners.size() < 2) {
+        return {};
+    }
+    if (_pathCache.empty()) {
+        _pathCache.resize(PathCacheSize);
+    }
+    const std::size_t room = corners.size();
+    CachedPath& entry = _pathCache[PathSlot(from, to, room)];
+    if (entry.Generation == _pathGeneration && entry.Room == room && SameBits(entry.From, from) &&
+        SameBits(entry.To, to)) {
+        std::copy_n(entry.Corners, entry.Path.CornerCount, corners.begin());
+        return entry.Path;
+    }
+    const NavPath path = FindPathUncached(from, to, corners);
+    if (path.CornerCount <= CachedPath::MaxCorners) {
+        entry.From = from;
+        entry.To = to;
+        entry.Room = room;
+        entry.Generation = _pathGeneration;
+        entry.Path = path;
+        std::copy_n(corners.begin(), path.CornerCount, entry.Corners);
+    }
+    return path;
+}
+
+NavPath NavMesh::FindPathUncached(const glm::vec3& from, const glm::vec3& to, std::span<glm::vec3> corners) {
     NavPath path;
     if (!_query || corners.size() < 2) {
         return path;

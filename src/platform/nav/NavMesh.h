@@ -159,6 +159,27 @@ private:
 
     std::vector<std::uint32_t> _pathPolys; // scratch of FindPath
     std::vector<float> _straight;          // scratch of FindPath
+
+    // Paths found on the mesh as it stands, by their exact start, destination and corner room:
+    // characters walk the same ways again and again (a line moving up, a guest between its room
+    // and the toilets, staff between their posts and the spots), and the same query on the same
+    // mesh gives the same answer. A path of more corners than an entry holds is not kept. Any
+    // change of the mesh's tiles forgets them all.
+    struct CachedPath {
+        static constexpr int MaxCorners = 16;
+        glm::vec3 From{0.0f};
+        glm::vec3 To{0.0f};
+        std::size_t Room = 0;
+        std::uint32_t Generation = 0; // 0: empty
+        NavPath Path;
+        glm::vec3 Corners[MaxCorners]{};
+    };
+    static constexpr std::size_t PathCacheSize = 512; // a power of two
+    std::size_t PathSlot(const glm::vec3& from, const glm::vec3& to, std::size_t room) const;
+    NavPath FindPathUncached(const glm::vec3& from, const glm::vec3& to, std::span<glm::vec3> corners);
+    void ForgetPaths();
+    std::vector<CachedPath> _pathCache;
+    std::uint32_t _pathGeneration = 1;
 };
 
 } // namespace Platform

@@ -89,8 +89,8 @@ void FillBarView::FaceCamera(float t) {
     // Looking at the camera, then turned half round about the vertical, so the face points at it.
     const float yaw = glm::degrees(std::atan2(toCamera.x, toCamera.z));
     const float pitch = -glm::degrees(std::asin(std::clamp(toCamera.y / length, -1.0f, 1.0f)));
-    const glm::quat target = Platform::Transform::FromEuler({pitch, yaw, 0.0f}) *
-                             Platform::Transform::FromEuler({0.0f, 180.0f, 0.0f});
+    static const glm::quat halfTurn = Platform::Transform::FromEuler({0.0f, 180.0f, 0.0f});
+    const glm::quat target = Platform::Transform::FromEuler({pitch, yaw, 0.0f}) * halfTurn;
     bar.SetRotation(t >= 1.0f ? target : glm::slerp(seen.Rotation, target, t));
     if (SameBits(bar.LocalRotation(), seen.LocalRotation)) {
         _settled = seen;

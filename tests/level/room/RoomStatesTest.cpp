@@ -271,6 +271,36 @@ TEST_F(RoomStatesTest, TheDumpShowsTheRoomAsThePlayerSeesIt) {
     EXPECT_EQ(view["spots"][0]["look"], "used");
 }
 
+// The free-room list answers what a look at every room in registration order would, whatever
+// order the rooms change in, and forgets its rooms when they are taken off it.
+TEST_F(RoomStatesTest, TheFirstAvailableRoomIsTheFirstInRegistrationOrderThroughEveryChange) {
+    Start(DefaultHotel());
+    ASSERT_EQ(manager->Rooms.size(), 3u);
+    const auto firstByLooking = [this]() -> RoomController* {
+        for (RoomController* room : manager->Rooms) {
+            if (room->IsAvailable) {
+                return room;
+            }
+        }
+        return nullptr;
+    };
+    // Every pattern of three rooms, reached by flipping one room at a time (a Gray code), so
+    // that rooms become free and taken in every order.
+    for (int step = 0; step < 16; ++step) {
+        const int pattern = (step % 8) ^ ((step % 8) >> 1);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const bool available = (pattern >> i & 1) != 0;
+            if (static_cast<bool>(manager->Rooms[i]->IsAvailable) != available) {
+                manager->Rooms[i]->IsAvailable = available;
+            }
+        }
+        EXPECT_EQ(manager->FindAvailableRoom(), firstByLooking()) << "pattern " << pattern;
+    }
+    Room(2).IsAvailable = true;
+    module->Dispose();
+    EXPECT_EQ(manager->FindAvailableRoom(), nullptr) << "no room is on offer once the rooms are gone";
+}
+
 TEST_F(RoomStatesTest, DisposeWithdrawsTheDirtySpots) {
     Store().SetInt("IsUsedHotel1Room0", 1);
     Start(DefaultHotel());

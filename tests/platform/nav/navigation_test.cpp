@@ -154,6 +154,45 @@ TEST_F(WalledFloor, DeactivatedWallLetsPathsGoStraightAndWalkersReplanWhenItChan
     EXPECT_EQ(agent.transform().Position(), target);
 }
 
+TEST_F(WalledFloor, AWayAskedAgainIsPlannedAlikeUntilTheWallsChange) {
+    const glm::vec3 start(0.0f, 0.0f, -5.0f);
+    const glm::vec3 target(0.0f, 0.0f, 5.0f);
+    Platform::NavMesh& mesh = Navigation::System().Mesh();
+    std::vector<glm::vec3> first(128);
+    const Platform::NavPath planned = mesh.FindPath(start, target, first);
+    ASSERT_EQ(planned.Status, NavPathStatus::Complete);
+    ASSERT_GT(planned.CornerCount, 2) << "around the wall";
+
+    // Asked again, with a buffer holding other corners: the same path, corner for corner.
+    std::vector<glm::vec3> again(128, glm::vec3(99.0f));
+    const Platform::NavPath repeated = mesh.FindPath(start, target, again);
+    EXPECT_EQ(repeated.Status, planned.Status);
+    EXPECT_EQ(repeated.CornerCount, planned.CornerCount);
+    EXPECT_EQ(repeated.End, planned.End);
+    EXPECT_EQ(repeated.Truncated, planned.Truncated);
+    for (int i = 0; i < planned.CornerCount; ++i) {
+        EXPECT_EQ(again[static_cast<std::size_t>(i)], first[static_cast<std::size_t>(i)]) << "corner " << i;
+    }
+
+    // A buffer of two corners cuts the path short; a full buffer afterwards gets the whole path.
+    std::vector<glm::vec3> two(2);
+    EXPECT_TRUE(mesh.FindPath(start, target, two).Truncated);
+    std::vector<glm::vec3> full(128);
+    const Platform::NavPath whole = mesh.FindPath(start, target, full);
+    EXPECT_FALSE(whole.Truncated);
+    EXPECT_EQ(whole.CornerCount, planned.CornerCount);
+
+    // The wall comes down and goes up again: each time the way is planned on the mesh as it is.
+    const float around = PathLength(start, target);
+    EXPECT_GT(around, 13.0f);
+    wall->SetActive(false);
+    engine.Step();
+    EXPECT_NEAR(PathLength(start, target), 10.0f, 0.01f) << "straight through where the wall stood";
+    wall->SetActive(true);
+    engine.Step();
+    EXPECT_NEAR(PathLength(start, target), around, 0.01f) << "around the wall again";
+}
+
 TEST_F(WalledFloor, SwitchingTheWallShapeOrAParentReachesTheMeshInTheNextFrame) {
     const glm::vec3 from(0.0f, 0.0f, -5.0f);
     const glm::vec3 to(0.0f, 0.0f, 5.0f);

@@ -125,6 +125,7 @@ void RunFrames(benchmark::State& state, const std::string& name, Sim::SimOptions
             return;
         }
     }
+    Bench::PrepareTraces();
     const long long allocationsBefore = Bench::Allocations();
     Bench::tracing = true;
     const auto begin = std::chrono::steady_clock::now();
@@ -133,6 +134,7 @@ void RunFrames(benchmark::State& state, const std::string& name, Sim::SimOptions
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
     Bench::tracing = false;
+    Bench::WriteTraces(name.c_str());
     if (simulation.Failed()) {
         state.SkipWithError("the content failed while running");
         return;

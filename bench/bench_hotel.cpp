@@ -79,8 +79,9 @@ Sim::Simulation* Game(benchmark::State& state, Make make) {
     return game.sim.get();
 }
 
-void TimeFrames(benchmark::State& state, Sim::Simulation& sim) {
+void TimeFrames(benchmark::State& state, Sim::Simulation& sim, const std::string& title) {
     const int customersBefore = CustomerCount(sim);
+    Bench::PrepareTraces();
     const long long allocationsBefore = Bench::Allocations();
     Bench::tracing = true;
     const auto begin = std::chrono::steady_clock::now();
@@ -90,6 +91,7 @@ void TimeFrames(benchmark::State& state, Sim::Simulation& sim) {
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
     Bench::tracing = false;
     const long long allocations = Bench::Allocations() - allocationsBefore;
+    Bench::WriteTraces(title.c_str());
     if (sim.Failed()) {
         state.SkipWithError("the content failed while running");
         EndCurrent();
@@ -124,7 +126,7 @@ void BM_FullHotelOneFrame(benchmark::State& state) {
         return options;
     });
     if (sim != nullptr) {
-        TimeFrames(state, *sim);
+        TimeFrames(state, *sim, "FullHotelOneFrame");
     }
 }
 BENCHMARK(BM_FullHotelOneFrame)->Iterations(20000)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -148,7 +150,7 @@ void BM_CustomersFrame(benchmark::State& state) {
         return options;
     });
     if (sim != nullptr) {
-        TimeFrames(state, *sim);
+        TimeFrames(state, *sim, "CustomersFrame/" + std::to_string(customers));
     }
 }
 // Fixed counts: a repetition is a few seconds of play at most.

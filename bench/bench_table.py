@@ -101,6 +101,10 @@ def build_table(results):
             crowds[n] = (in_unit(run, "us"), run["customers"])
             t.add(f"{n:,} customers: frame per customer", run["per_customer_us"], "us",
                   note=f"frame {fmt(in_unit(run, 'us'))} us, {run['customers']:.0f} customers counted")
+    for n, iterations in ((10, 6000), (100, 3000), (1000, 600)):
+        run = hotel.get(f"BM_CustomersFrame/customers:{n}/iterations:{iterations}/real_time")
+        if run and "allocs_per_frame" in run:
+            t.add(f"{n:,} customers: heap allocations per frame", run["allocs_per_frame"], "")
     if 10 in crowds and 1000 in crowds:
         t.add("per customer at 1,000 against 10", (crowds[1000][0] / crowds[1000][1]) /
               (crowds[10][0] / crowds[10][1]), "x", 1.2)

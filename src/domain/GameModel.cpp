@@ -36,9 +36,16 @@ void Flush() {
     }
 }
 
-void SaveInt(const std::string& key, int value) {
+void SaveInt(std::string_view key, int value) {
     Store().SetInt(key, value);
     Flush();
+}
+
+// The key of a save made on the frame, composed in a buffer that keeps its capacity.
+std::string_view SaveKey(std::string_view prefix, std::string_view id) {
+    static std::string key;
+    key.assign(prefix).append(id);
+    return key;
 }
 
 } // namespace
@@ -149,7 +156,7 @@ bool GameModel::LoadPlaceIsUsed(std::string_view id) const {
 }
 
 void GameModel::SavePlaceIsUsed(std::string_view id, bool isUsed) const {
-    SaveInt(Key("IsUsed", id), isUsed ? 1 : 0);
+    SaveInt(SaveKey("IsUsed", id), isUsed ? 1 : 0);
 }
 
 int GameModel::LoadPlaceVisualIndex(std::string_view id) const {
@@ -169,7 +176,7 @@ int GameModel::LoadPlaceCash(std::string_view id) const {
 }
 
 void GameModel::SavePlaceCash(std::string_view id, int cash) const {
-    SaveInt(PlaceCashKey(id), cash);
+    SaveInt(SaveKey("Cash", id), cash);
 }
 
 int GameModel::LoadVisitsCount(std::string_view id) const {
@@ -177,7 +184,7 @@ int GameModel::LoadVisitsCount(std::string_view id) const {
 }
 
 void GameModel::SaveVisitsCount(std::string_view id, int numberOfVisits) const {
-    SaveInt(Key("VisitsCount", id), numberOfVisits);
+    SaveInt(SaveKey("VisitsCount", id), numberOfVisits);
 }
 
 } // namespace Game::Domain

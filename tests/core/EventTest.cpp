@@ -1,4 +1,5 @@
 #include "core/listeners/Event.h"
+#include "AllocationCount.h"
 #include "core/listeners/ActionExtentions.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,59 @@ TEST_F(EventTest, SubscriptionsAfterARemoveAllDuringARaiseWaitForTheNextRaise) {
         << "the raise keeps the subscribers it began with";
     event.Invoke(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"A1", "B1", "C2", "A2"}));
+}
+
+TEST_F(EventTest, ARaiseInsideARaiseSeesTheChangesMadeBeforeIt) {
+    event.Add(a.Callback());
+    event.Add(b.Callback());
+    bool nested = false;
+    a.onCall = [this, &nested] {
+        if (nested) {
+            return;
+        }
+        nested = true;
+        event.Remove(b.Callback());
+        event.Add(c.Callback());
+        event.Invoke(2);
+        event.Remove(c.Callback());
+        event.Add(b.Callback());
+    };
+    event.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A1", "A2", "C2", "B1"}))
+        << "the inner raise runs on the changed list, the outer one on the list it began with";
+    calls.clear();
+    event.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A3", "B3"}));
+}
+
+TEST_F(EventTest, SubscribingAndRaisingAllocateNothingOnceTheListsHaveGrown) {
+    if (!TestAllocations::Counted()) {
+        GTEST_SKIP() << "allocations are counted in the plain build";
+    }
+    // Changes both between raises and during one, which moves the raise's list aside.
+    a.onCall = [this] {
+        event.Remove(b.Callback());
+        event.Add(b.Callback());
+    };
+    const auto round = [this] {
+        event.Add(a.Callback());
+        event.Add(b.Callback());
+        event.Add(c.Callback());
+        event.Invoke(1);
+        event.Remove(c.Callback());
+        event.Remove(a.Callback());
+        event.Remove(b.Callback());
+    };
+    round();
+    round();
+    calls.reserve(64);
+    EXPECT_EQ(TestAllocations::During([&] {
+                  for (int i = 0; i < 5; ++i) {
+                      round();
+                  }
+              }),
+              0);
+    EXPECT_TRUE(event.IsEmpty());
 }
 
 TEST_F(EventTest, DuplicateSubscriptionsAreCalledEachAndRemovedOneAtATime) {

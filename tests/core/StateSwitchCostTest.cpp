@@ -1,3 +1,4 @@
+#include "AllocationCount.h"
 #include "core/injection/Context.h"
 #include "core/injection/Injector.h"
 #include "core/states/StateManager.h"
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 
 // Counts the program's calls of malloc, calloc and realloc (which operator new, string building
 // and demangling all end in) while a test asks for it. The sanitizer build has its own allocator
@@ -43,6 +45,23 @@ void* realloc(void* block, std::size_t size) noexcept {
 }
 }
 #endif
+
+namespace TestAllocations {
+void Start() {
+#if !defined(__SANITIZE_ADDRESS__)
+    allocations = 0;
+    countingAllocations = true;
+#endif
+}
+long Stop() {
+#if !defined(__SANITIZE_ADDRESS__)
+    countingAllocations = false;
+    return allocations;
+#else
+    return 0;
+#endif
+}
+} // namespace TestAllocations
 
 namespace {
 
@@ -97,6 +116,25 @@ TEST_F(StateSwitchCostTest, AStateChangeLineIsComposedOnlyWhenItIsWritten) {
     Platform::LogCapture capture;
     EXPECT_GT(SwitchAllocations(), 0);
     EXPECT_TRUE(capture.Contains(Platform::LogLevel::Info, "Change state "));
+}
+
+class FreshState : public QuietState {
+    int _payload[5] = {};
+};
+
+TEST_F(StateSwitchCostTest, AFreshStateReusesTheMemoryOfARetiredOneOfItsSize) {
+    // The first fresh state of its size, retired after the frame, leaves its memory for the next.
+    machine.SwitchToState(std::make_unique<FreshState>());
+    machine.SwitchToState<StandingState>();
+    Platform::DeferredDeletion::Flush();
+    const long made = TestAllocations::During([this] {
+        for (int i = 0; i < 10; ++i) {
+            machine.SwitchToState(std::make_unique<FreshState>());
+            machine.SwitchToState<StandingState>();
+            Platform::DeferredDeletion::Flush();
+        }
+    });
+    EXPECT_EQ(made, 0);
 }
 
 } // namespace

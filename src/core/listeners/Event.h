@@ -11,8 +11,12 @@ namespace Core {
 
 // An event: callbacks raised synchronously in subscription order. A raise calls exactly the
 // callbacks that were subscribed when it began, even one that is removed while it runs, and
-// none that is added while it runs. The subscriber list is an immutable vector replaced on every
-// change, so a raise only copies one shared pointer and allocates nothing.
+// none that is added while it runs.
+//
+// A raise holds a shared reference to the subscriber list it began with. A change while no raise
+// holds the list edits it in place, so it keeps its capacity; a change during a raise writes a
+// new list and leaves the raise's list alone, and lists no raise holds any more are kept for the
+// next such change. Once the lists have grown, neither subscribing nor raising allocates.
 //
 // Subscribing the same callback twice calls it twice; Remove takes out its latest subscription.
 template <class... Args>
@@ -28,13 +32,7 @@ public:
         if (!callback) {
             return;
         }
-        auto next = std::make_shared<List>();
-        next->reserve(Count() + 1);
-        if (_subscribers) {
-            next->assign(_subscribers->begin(), _subscribers->end());
-        }
-        next->push_back(callback);
-        _subscribers = std::move(next);
+        Writable().push_back(callback);
     }
 
     void Remove(Callback callback) {
@@ -45,22 +43,19 @@ public:
         if (found == _subscribers->rend()) {
             return;
         }
-        if (_subscribers->size() == 1) {
-            _subscribers.reset();
-            return;
-        }
-        auto next = std::make_shared<List>();
-        next->reserve(_subscribers->size() - 1);
-        const auto at = std::prev(found.base());
-        next->insert(next->end(), _subscribers->cbegin(), at);
-        next->insert(next->end(), std::next(at), _subscribers->cend());
-        _subscribers = std::move(next);
+        const auto index = static_cast<std::ptrdiff_t>(std::prev(found.base()) - _subscribers->begin());
+        List& list = Writable();
+        list.erase(list.begin() + index);
     }
 
-    void RemoveAll() { _subscribers.reset(); }
+    void RemoveAll() {
+        if (_subscribers && !_subscribers->empty()) {
+            Writable().clear();
+        }
+    }
 
     std::size_t Count() const { return _subscribers ? _subscribers->size() : 0; }
-    bool IsEmpty() const { return !_subscribers; }
+    bool IsEmpty() const { return Count() == 0; }
     bool Contains(Callback callback) const {
         return _subscribers &&
                std::find(_subscribers->begin(), _subscribers->end(), callback) != _subscribers->end();
@@ -68,10 +63,10 @@ public:
 
     // Nothing is caught: a throwing callback ends the raise.
     void Invoke(Args... args) const {
-        const std::shared_ptr<const List> snapshot = _subscribers;
-        if (!snapshot) {
+        if (IsEmpty()) {
             return;
         }
+        const std::shared_ptr<const List> snapshot = _subscribers;
         for (const Callback& callback : *snapshot) {
             callback(args...);
         }
@@ -79,7 +74,36 @@ public:
 
 private:
     using List = std::vector<Callback>;
-    std::shared_ptr<const List> _subscribers;
+
+    // The current list, ready to be changed: a list a raise holds is replaced by a copy first.
+    List& Writable() {
+        if (!_subscribers) {
+            _subscribers = std::make_shared<List>();
+        } else if (_subscribers.use_count() > 1) {
+            std::shared_ptr<List> next = TakeSpare();
+            next->assign(_subscribers->begin(), _subscribers->end());
+            _spares.push_back(std::move(_subscribers));
+            _subscribers = std::move(next);
+        }
+        return *_subscribers;
+    }
+
+    // A list that no raise holds any more, or a new one.
+    std::shared_ptr<List> TakeSpare() {
+        for (auto it = _spares.begin(); it != _spares.end(); ++it) {
+            if (it->use_count() == 1) {
+                std::shared_ptr<List> spare = std::move(*it);
+                _spares.erase(it);
+                spare->clear();
+                return spare;
+            }
+        }
+        return std::make_shared<List>();
+    }
+
+    std::shared_ptr<List> _subscribers;
+    // Lists left to raises under way; reused once those end.
+    std::vector<std::shared_ptr<List>> _spares;
 };
 
 } // namespace Core

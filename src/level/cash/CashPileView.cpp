@@ -3,6 +3,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
+
 namespace Game::Level {
 
 void CashPileView::Awake() {
@@ -36,9 +38,16 @@ void CashPileView::OnModelChanged(Domain::EntityModel& model) {
 void CashPileView::GeneratePackPositions(int packs) {
     constexpr int perLayer = _packsCountX * _packsCountZ;
     const glm::vec3 corner = transform().Position() + glm::vec3(-0.6f, 0.1f, -0.5f);
+    // The buffers grow by at least half at a time (a layer at the least), so a pile that grows
+    // note by note lays its notes out without reallocating every time.
+    const auto wanted = static_cast<std::size_t>(packs);
+    if (_packPositions.capacity() < wanted) {
+        _packPositions.reserve(std::max({wanted, _packPositions.capacity() * 3 / 2, std::size_t{perLayer}}));
+    }
+    if (_cashes.capacity() < wanted) {
+        _cashes.reserve(std::max({wanted, _cashes.capacity() * 3 / 2, std::size_t{perLayer}}));
+    }
     _packPositions.clear();
-    _packPositions.reserve(static_cast<std::size_t>(packs));
-    _cashes.reserve(static_cast<std::size_t>(packs));
     for (int i = 0; i < packs; ++i) {
         const int layer = i / perLayer;
         const int j = i % perLayer;

@@ -26,6 +26,7 @@ public:
 private:
     using Entry = std::unique_ptr<void, void (*)(void*)>;
     static std::vector<Entry>& Queue();
+    static std::vector<Entry>& Batch();
 };
 
 template <class T>

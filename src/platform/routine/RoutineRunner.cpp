@@ -16,14 +16,22 @@ constexpr double Epsilon = 1e-5;
 constexpr std::size_t InitialSlots = 64;
 } // namespace
 
+void RoutineSteps::Push(Step step) {
+    if (_inlineCount < InlineSteps) {
+        _inline[_inlineCount++] = std::move(step);
+    } else {
+        _more.push_back(std::move(step));
+    }
+}
+
 RoutineSteps& RoutineSteps::Wait(float seconds) {
-    _steps.push_back({std::max(0.0f, seconds), nullptr});
+    Push({std::max(0.0f, seconds), nullptr});
     return *this;
 }
 
 RoutineSteps& RoutineSteps::Call(std::function<void()> callback) {
     if (callback) {
-        _steps.push_back({0.0f, std::move(callback)});
+        Push({0.0f, std::move(callback)});
     }
     return *this;
 }
@@ -77,7 +85,15 @@ Routine RoutineRunner::Start(Component& owner, RoutineSteps steps) {
     slot.used = true;
     slot.owner = &owner;
     slot.life = owner.LifeToken();
-    slot.steps = std::move(steps._steps);
+    // Moved into the slot's own list, which keeps its capacity from routine to routine.
+    slot.steps.clear();
+    slot.steps.reserve(steps.Count());
+    for (std::size_t i = 0; i < steps._inlineCount; ++i) {
+        slot.steps.push_back(std::move(steps._inline[i]));
+    }
+    for (RoutineSteps::Step& step : steps._more) {
+        slot.steps.push_back(std::move(step));
+    }
     slot.next = 0;
     slot.waitFor = 0.0;
     slot.waited = 0.0;

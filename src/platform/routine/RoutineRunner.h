@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,8 +21,8 @@ public:
     RoutineSteps& Wait(float seconds);
     RoutineSteps& Call(std::function<void()> callback);
 
-    std::size_t Count() const { return _steps.size(); }
-    bool Empty() const { return _steps.empty(); }
+    std::size_t Count() const { return _inlineCount + _more.size(); }
+    bool Empty() const { return Count() == 0; }
 
 private:
     friend class RoutineRunner;
@@ -29,7 +30,12 @@ private:
         float wait = 0.0f;
         std::function<void()> call; // empty: a wait
     };
-    std::vector<Step> _steps;
+    void Push(Step step);
+    // The first steps are held in place, so composing a short routine allocates nothing.
+    static constexpr std::size_t InlineSteps = 4;
+    std::array<Step, InlineSteps> _inline;
+    std::size_t _inlineCount = 0;
+    std::vector<Step> _more;
 };
 
 // A handle to a running routine; stale once it has finished or was stopped. Handles must not

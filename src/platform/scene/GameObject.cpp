@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 
+#include <deque>
 #include <stdexcept>
 
 namespace Platform {
@@ -86,8 +87,22 @@ void GameObject::SetActive(bool active) {
     if (!_live || before == ActiveInHierarchy()) {
         return;
     }
-    std::vector<GameObject*> affected;
+    // An OnEnable or OnDisable may switch other objects: each depth of nesting has its own list.
+    static std::deque<std::vector<GameObject*>> lists;
+    static std::size_t depth = 0;
+    if (lists.size() <= depth) {
+        lists.emplace_back();
+    }
+    std::vector<GameObject*>& affected = lists[depth];
+    affected.clear();
     CollectActivation(true, affected);
+    struct Nesting {
+        explicit Nesting(std::size_t& d) : _d(d) { ++_d; }
+        ~Nesting() { --_d; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        std::size_t& _d;
+    } nesting(depth);
     Engine::Current().Activate(affected, active);
 }
 

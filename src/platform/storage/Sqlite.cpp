@@ -1,10 +1,15 @@
 #include "platform/storage/Sqlite.h"
 
+#include "platform/storage/SqliteMemory.h"
+
 #include <sqlite3.h>
 
 namespace Platform::Sqlite {
 
 Database::Database(const std::filesystem::path& file, Mode mode) {
+    // SQLite takes its memory from an arena of ours, so that flushes on the frame use no heap.
+    static const bool ownMemory = Memory::Install();
+    (void)ownMemory;
     const int flags =
         (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
         SQLITE_OPEN_NOMUTEX;

@@ -20,6 +20,13 @@ CashController::CashController(CashView& view, const glm::vec3& startPosition,
     view.HideTrail();
 }
 
+void CashController::Reuse(CashView& view, const glm::vec3& startPosition) {
+    _view = &view;
+    _viewLife = view.LifeToken();
+    view.transform().SetPosition(startPosition);
+    view.HideTrail();
+}
+
 Platform::Transform& CashController::Transform() const {
     return _view->transform();
 }

@@ -31,6 +31,10 @@ public:
     CashController(const CashController&) = delete;
     CashController& operator=(const CashController&) = delete;
 
+    // Takes a note whose journey ended (disposed) for a new one with another view of the pool;
+    // the context, the injector and the state machine are kept. No state is entered.
+    void Reuse(CashView& view, const glm::vec3& startPosition);
+
     CashView& View() const { return *_view; }
     Platform::Transform& Transform() const;
     // The node that turns the note; null when the view has none.

@@ -68,6 +68,7 @@ void CashModule::Initialize() {
     _tempCashes.reserve(NotesInFlight);
     _removeCashes.reserve(NotesInFlight);
     _notes.reserve(NotesInFlight * 4);
+    _spareNotes.reserve(NotesInFlight);
     for (const Place& place : places) {
         AddCashPile(*place.pile, *place.spot, *place.model);
     }
@@ -113,7 +114,16 @@ CashController* CashModule::Cash(const glm::vec3& position) {
         Platform::Log::Error(NoNoteProblem());
         return nullptr;
     }
-    _notes.push_back(std::make_unique<CashController>(*view, position, *_context));
+    const int frame = Platform::Time::FrameCount();
+    if (!_spareNotes.empty() && _spareNotes.front().endedInFrame < frame) {
+        // The oldest spare: the list is in the order the notes ended.
+        std::unique_ptr<CashController> note = std::move(_spareNotes.front().note);
+        _spareNotes.erase(_spareNotes.begin());
+        note->Reuse(*view, position);
+        _notes.push_back(std::move(note));
+    } else {
+        _notes.push_back(std::make_unique<CashController>(*view, position, *_context));
+    }
     return _notes.back().get();
 }
 
@@ -186,10 +196,11 @@ void CashModule::EndNote(CashController& cash, bool release) {
     const auto owned =
         std::find_if(_notes.begin(), _notes.end(), [&cash](const auto& note) { return note.get() == &cash; });
     if (owned != _notes.end()) {
-        // The note's own flight is still running the tick that ended it.
+        // The note's own flight is still running the tick that ended it: it is kept, and taken
+        // again from the next frame on.
         std::unique_ptr<CashController> note = std::move(*owned);
         _notes.erase(owned);
-        Platform::DeferDelete(std::move(note));
+        _spareNotes.push_back({std::move(note), Platform::Time::FrameCount()});
     }
 }
 
@@ -267,6 +278,10 @@ void CashModule::Dispose() {
         Platform::DeferDelete(std::move(note));
     }
     _notes.clear();
+    for (SpareNote& spare : _spareNotes) {
+        Platform::DeferDelete(std::move(spare.note));
+    }
+    _spareNotes.clear();
     _tempCashes.clear();
     _removeCashes.clear();
     if (!_viewLife.expired()) {

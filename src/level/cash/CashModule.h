@@ -80,6 +80,14 @@ private:
     std::vector<CashController*> _removeCashes;
     // Every live note: the module owns them.
     std::vector<std::unique_ptr<CashController>> _notes;
+    // Notes whose journeys ended, with the frame they ended in. One is taken again for a new
+    // journey from the next frame on (the state that ended it may still be running its tick), so
+    // notes flying to and fro cost no allocation once there have been enough of them.
+    struct SpareNote {
+        std::unique_ptr<CashController> note;
+        int endedInFrame = 0;
+    };
+    std::vector<SpareNote> _spareNotes;
     float _cashFlyToRemoveTimer = 0.0f;
     float _checkPlayerOnItemTime = 0.0f;
     float _cashPileRadius = 0.0f;

@@ -317,6 +317,32 @@ TEST_F(CashModuleTest, APayInNoteStartsAboveThePlayerAndLandsOnTheZone) {
         << "halfway across, at the top of the arc over the floor";
 }
 
+// A note whose journey ended is taken again for a later one (no new note object), starting
+// afresh: at the new start, in the new flight, with the new end.
+TEST_F(CashModuleTest, ANoteThatReachedItsZoneFliesAgainFromTheNextFrameOn) {
+    StartCash();
+    PlacePlayer({5.0f, 0.0f, 5.0f});
+    Tick(0.125);
+    manager->FireFlyToRemoveCash({8.0f, 2.0f, 5.0f});
+    ASSERT_EQ(cash->RemoveCashes().size(), 1u);
+    const CashController* first = cash->RemoveCashes().front();
+    Tick(Frame, 60);
+    ASSERT_TRUE(cash->RemoveCashes().empty()) << "the note reached the zone and ended";
+
+    PlacePlayer({2.0f, 0.0f, 3.0f});
+    Tick(0.125);
+    manager->FireFlyToRemoveCash({4.0f, 2.0f, 3.0f});
+    ASSERT_EQ(cash->RemoveCashes().size(), 1u);
+    CashController* again = cash->RemoveCashes().front();
+    EXPECT_EQ(again, first) << "the ended note is flown again";
+    EXPECT_TRUE(NoteIn<Game::Level::CashFlyToRemoveState>(again));
+    EXPECT_EQ(static_cast<const Game::Level::CashFlyToRemoveState*>(again->CurrentState())->EndPosition(),
+              glm::vec3(4.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(Near(again->Transform().Position(), glm::vec3(2.0f, 1.5f, 3.0f)));
+    Tick(Frame, 60);
+    EXPECT_TRUE(cash->RemoveCashes().empty()) << "and ends again at its new zone";
+}
+
 TEST_F(CashModuleTest, TheEndOfTheModuleEndsNotesOnPilesAndOnTheirWayToThePlayerAndToAZone) {
     StartCash([this] { Store().SetInt("CashHotel1Room0", 100); });
     SetCash(1, 60);

@@ -1,8 +1,8 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +19,48 @@ std::string Where(const Component& c) {
 
 void Animator::Sync() {
     while (_layers.size() < Layers.size()) {
-        AnimatorLayerState state;
-        state.Weight = std::clamp(Layers[_layers.size()].Weight, 0.0f, 1.0f);
-        _layers.push_back(std::move(state));
+        Layer layer;
+        layer.weight = std::clamp(Layers[_layers.size()].Weight, 0.0f, 1.0f);
+        _layers.push_back(std::move(layer));
     }
     _layers.resize(Layers.size());
     _pending.resize(Layers.size());
+}
+
+double Animator::Clock() {
+    const Engine* engine = Engine::TryCurrent();
+    return engine != nullptr ? engine->LateUpdateClock() : 0.0;
+}
+
+float Animator::TimeAt(const Layer& layer, double clock) const {
+    if (!_running || layer.state.empty()) {
+        return layer.anchorTime;
+    }
+    const double advance = (clock - layer.anchorClock) * static_cast<double>(_speed);
+    return advance > 0.0 ? layer.anchorTime + static_cast<float>(advance) : layer.anchorTime;
+}
+
+void Animator::Anchor(double clock) {
+    for (Layer& layer : _layers) {
+        layer.anchorTime = TimeAt(layer, clock);
+        layer.anchorClock = clock;
+    }
+}
+
+void Animator::Resume() {
+    if (_running) {
+        return;
+    }
+    const double clock = Clock();
+    for (Layer& layer : _layers) {
+        layer.anchorClock = clock;
+    }
+    _running = true;
+}
+
+void Animator::SetSpeed(float speed) {
+    Anchor(Clock());
+    _speed = speed;
 }
 
 int Animator::GetLayerIndex(std::string_view name) const {
@@ -79,6 +115,7 @@ void Animator::PlayInFixedTime(std::string_view state, int layer, float fixedTim
     pending.set = true;
     pending.state.assign(state);
     pending.time = fixedTime;
+    SetLateUpdateAsleep(false);
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -89,7 +126,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 void Animator::SetLayerWeight(int layer, float weight) {
     Sync();
     if (CheckLayer(layer)) {
-        _layers[layer].Weight = std::clamp(weight, 0.0f, 1.0f);
+        _layers[layer].weight = std::clamp(weight, 0.0f, 1.0f);
+        SetLateUpdateAsleep(false);
     }
 }
 
@@ -99,41 +137,67 @@ float Animator::GetLayerWeight(int layer) const {
 
 void Animator::Update(float deltaTime) {
     Sync();
-    const float advance = std::max(0.0f, deltaTime * Speed);
+    Anchor(Clock());
+    const float advance = std::max(0.0f, deltaTime * _speed);
     for (std::size_t i = 0; i < _layers.size(); ++i) {
-        AnimatorLayerState& layer = _layers[i];
+        Layer& layer = _layers[i];
         Pending& pending = _pending[i];
         if (pending.set) {
             pending.set = false;
             const bool keep = std::isinf(pending.time) && pending.time < 0.0f;
-            if (!(keep && layer.State == pending.state)) {
-                layer.Time = keep ? 0.0f : std::max(0.0f, pending.time);
+            if (!(keep && layer.state == pending.state)) {
+                layer.anchorTime = keep ? 0.0f : std::max(0.0f, pending.time);
             }
-            layer.State.swap(pending.state);
-            ++layer.Plays;
+            layer.state.swap(pending.state);
+            ++layer.plays;
         }
-        if (!layer.State.empty()) {
-            layer.Time += advance;
+        if (!layer.state.empty()) {
+            layer.anchorTime += advance;
         }
     }
+    SetLateUpdateAsleep(true);
 }
 
 AnimatorLayerState Animator::LayerState(int layer) const {
-    if (layer >= 0 && static_cast<std::size_t>(layer) < _layers.size()) {
-        return _layers[layer];
-    }
     AnimatorLayerState state;
+    if (layer >= 0 && static_cast<std::size_t>(layer) < _layers.size()) {
+        const Layer& at = _layers[layer];
+        state.State = at.state;
+        state.Time = TimeAt(at, Clock());
+        state.Weight = at.weight;
+        state.Plays = at.plays;
+        return state;
+    }
     // A designer layer nothing has touched yet plays nothing at its designer weight.
     state.Weight = layer >= 0 && layer < LayerCount() ? std::clamp(Layers[layer].Weight, 0.0f, 1.0f) : 0.0f;
     return state;
 }
 
 bool Animator::IsInState(int layer, std::string_view state) const {
-    return layer >= 0 && static_cast<std::size_t>(layer) < _layers.size() && _layers[layer].State == state;
+    return layer >= 0 && static_cast<std::size_t>(layer) < _layers.size() && _layers[layer].state == state;
 }
 
+void Animator::OnEnable() {
+    if (_started) {
+        Resume();
+    }
+}
+
+void Animator::Start() {
+    _started = true;
+    Resume();
+}
+
+// The frame's advance is added when the engine's LateUpdate clock moves on after this pass.
 void Animator::LateUpdate() {
-    Update(Time::DeltaTime());
+    Update(0.0f);
+}
+
+void Animator::OnDisable() {
+    if (_running) {
+        Anchor(Clock());
+        _running = false;
+    }
 }
 
 } // namespace Platform

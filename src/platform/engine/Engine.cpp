@@ -247,7 +247,7 @@ void Engine::Started(Component& component) {
     if ((component._hooks & HookUpdate) != 0 && !component._updateAsleep) {
         _updating.Insert(component);
     }
-    if ((component._hooks & HookLateUpdate) != 0) {
+    if ((component._hooks & HookLateUpdate) != 0 && !component._lateUpdateAsleep) {
         _lateUpdating.Insert(component);
     }
     if ((component._hooks & HookFixedUpdate) != 0) {
@@ -255,15 +255,17 @@ void Engine::Started(Component& component) {
     }
 }
 
-void Engine::UpdateSleepChanged(Component& component) {
+void Engine::SleepChanged(Component& component, HookBits hook) {
     if (component._order == 0 || !component._started || !component._enableCalled ||
-        (component._hooks & HookUpdate) == 0) {
+        (component._hooks & hook) == 0) {
         return;
     }
-    if (component._updateAsleep) {
-        _updating.Remove(component);
+    HookList& list = hook == HookUpdate ? _updating : _lateUpdating;
+    const bool asleep = hook == HookUpdate ? component._updateAsleep : component._lateUpdateAsleep;
+    if (asleep) {
+        list.Remove(component);
     } else {
-        _updating.Insert(component);
+        list.Insert(component);
     }
 }
 
@@ -422,6 +424,7 @@ void Engine::Step(double seconds) {
             Detail::Guarded([c] { c->LateUpdate(); });
         }
     });
+    _lateUpdateClock += Time::DeltaTime();
     ForEachSystem([](EngineSystem& s) { s.LateUpdate(); });
 
     _fixedAccumulator += Time::DeltaTime();

@@ -13,6 +13,7 @@ namespace Platform {
 
 class Component;
 class GameObject;
+enum HookBits : std::uint8_t;
 class Scene;
 
 // A service of the engine that takes part in the frame (input, routines, tweens, navigation,
@@ -89,6 +90,12 @@ public:
     // programs call it on their quit paths before they flush and close the saved store.
     void Quit();
     bool HasQuit() const { return _quit; }
+
+    // Scaled seconds the LateUpdate passes have reached: each frame's passes add the frame's
+    // DeltaTime at the end of the components' LateUpdate pass. Read during a frame, before that
+    // point, it is the time as of the last frame's pass. What advances with the frame reads its
+    // progress from it lazily instead of counting every frame (the animators' layer times).
+    double LateUpdateClock() const { return _lateUpdateClock; }
 
     // Scenes, in load order. The first scene made is the active one until another is set.
     Scene& CreateScene(std::string name, int buildIndex);
@@ -173,8 +180,8 @@ private:
     void Disabled(Component& component);
     // After its Start: it joins the lists of its hooks.
     void Started(Component& component);
-    // Its Update went to sleep or woke up.
-    void UpdateSleepChanged(Component& component);
+    // Its Update or LateUpdate (`hook`) went to sleep or woke up.
+    void SleepChanged(Component& component, HookBits hook);
     void QueueDestroy(GameObject& object);
     // Objects that just became active (Awake for all, then OnEnable) or inactive (OnDisable).
     void Activate(const std::vector<GameObject*>& objects, bool active);
@@ -189,6 +196,7 @@ private:
     std::shared_ptr<Clock> _clock;
     double _lastClock = 0.0;
     double _fixedAccumulator = 0.0;
+    double _lateUpdateClock = 0.0;
     int _nextSceneHandle = 1;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;

@@ -32,7 +32,17 @@ void Component::SetUpdateAsleep(bool asleep) {
     }
     _updateAsleep = asleep;
     if (Engine* engine = Engine::TryCurrent()) {
-        engine->UpdateSleepChanged(*this);
+        engine->SleepChanged(*this, HookUpdate);
+    }
+}
+
+void Component::SetLateUpdateAsleep(bool asleep) {
+    if (_lateUpdateAsleep == asleep) {
+        return;
+    }
+    _lateUpdateAsleep = asleep;
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->SleepChanged(*this, HookLateUpdate);
     }
 }
 

@@ -80,9 +80,14 @@ public:
 protected:
     // A component with nothing to do each frame for now (an effect that is not playing) can
     // let its Update sleep: the engine does not call it until it is woken. Sleeping does not
-    // touch the other hooks or the enabled flag.
+    // touch the other hooks or the enabled flag, and it lasts through disabling and enabling.
+    // Woken during the pass of its hook, it is called in that pass when its place comes after
+    // the component being called, else from the next frame on.
     void SetUpdateAsleep(bool asleep);
     bool UpdateAsleep() const { return _updateAsleep; }
+    // The same for LateUpdate.
+    void SetLateUpdateAsleep(bool asleep);
+    bool LateUpdateAsleep() const { return _lateUpdateAsleep; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -115,6 +120,7 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _updateAsleep = false;
+    bool _lateUpdateAsleep = false;
     // Which hooks the class has; a component whose class is not known calls them all.
     std::uint8_t _hooks = AllHooks;
     // Place in creation order (when it joined a live scene); 0 until then.

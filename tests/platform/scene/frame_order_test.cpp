@@ -32,6 +32,7 @@ public:
     Probe(Journal* journal, std::string tag) : _journal(journal), _tag(std::move(tag)) {}
     std::function<void()> onStart;
     std::function<void()> onUpdate;
+    std::function<void()> onLate;
 
 protected:
     void Start() override {
@@ -42,7 +43,10 @@ protected:
         Note("Update");
         Run(onUpdate);
     }
-    void LateUpdate() override { Note("Late"); }
+    void LateUpdate() override {
+        Note("Late");
+        Run(onLate);
+    }
     void OnDestroy() override { Note("OnDestroy"); }
 
 private:
@@ -63,6 +67,7 @@ class Sleeper : public Probe {
 public:
     using Probe::Probe;
     void Sleep(bool asleep) { SetUpdateAsleep(asleep); }
+    void SleepLate(bool asleep) { SetLateUpdateAsleep(asleep); }
 };
 
 // Overrides only Update, through a base that overrides nothing, and privately.
@@ -215,6 +220,76 @@ TEST_F(FrameOrder, ASleepingUpdateIsSkippedUntilWokenAndWakesInItsPlace) {
     s.SetEnabled(false);
     s.SetEnabled(true);
     EXPECT_THAT(Frame(), ElementsAre("a.Update", "c.Update"));
+}
+
+TEST_F(FrameOrder, ASleepingLateUpdateIsSkippedUntilWokenAndWakesInItsPlace) {
+    const auto lates = [&] {
+        journal.clear();
+        engine.Step();
+        Journal out;
+        for (const std::string& line : journal) {
+            if (line.ends_with(".Late")) {
+                out.push_back(line);
+            }
+        }
+        return out;
+    };
+    Probe& a = Make("a");
+    auto& s = GameObject::Create("s").AddComponent<Sleeper>(&journal, "s");
+    Probe& c = Make("c");
+    s.SleepLate(true);
+    journal.clear();
+    engine.Step();
+    EXPECT_THAT(journal, ElementsAre("a.Start", "s.Start", "c.Start", "a.Update", "s.Update", "c.Update",
+                                     "a.Late", "c.Late"))
+        << "it starts and updates all the same";
+
+    // Woken in the pass by one before it: called in that pass, in its place.
+    a.onLate = [&] { s.SleepLate(false); };
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "s.Late", "c.Late"));
+    // Asleep again in its own LateUpdate: called no more, the ones after it still are.
+    s.onLate = [&] { s.SleepLate(true); };
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "s.Late", "c.Late"));
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "c.Late"));
+    // Woken in the pass by one after it: its place was passed, so from the next frame on.
+    c.onLate = [&] { s.SleepLate(false); };
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "c.Late"));
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "s.Late", "c.Late"));
+    // Woken during Update: called in that frame's pass.
+    s.SleepLate(true);
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "c.Late"));
+    a.onUpdate = [&] { s.SleepLate(false); };
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "s.Late", "c.Late"));
+
+    // Disabled and enabled again while asleep, it stays asleep; woken while disabled, it is
+    // called once enabled again.
+    s.SleepLate(true);
+    s.SetEnabled(false);
+    s.SetEnabled(true);
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "c.Late"));
+    s.gameObject().SetActive(false);
+    s.SleepLate(false);
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "c.Late"));
+    s.gameObject().SetActive(true);
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "s.Late", "c.Late"));
+    // Its Update sleeps on its own.
+    s.Sleep(true);
+    EXPECT_THAT(Frame(), ElementsAre("a.Update", "c.Update"));
+    EXPECT_THAT(lates(), ElementsAre("a.Late", "s.Late", "c.Late"));
+}
+
+TEST_F(FrameOrder, AComponentAsleepBeforeItStartsIsNotCalledUntilWoken) {
+    auto& s = GameObject::Create("s").AddComponent<Sleeper>(&journal, "s");
+    s.SleepLate(true);
+    s.Sleep(true);
+    journal.clear();
+    engine.Step();
+    EXPECT_THAT(journal, ElementsAre("s.Start"));
+    s.SleepLate(false);
+    s.Sleep(false);
+    journal.clear();
+    engine.Step();
+    EXPECT_THAT(journal, ElementsAre("s.Update", "s.Late"));
 }
 
 TEST_F(FrameOrder, HooksRunForEveryClassThatHasThemHoweverItWasAdded) {

@@ -40,9 +40,9 @@ struct AnimatorLayerState {
 //
 // An animator that only plays on costs nothing a frame: a layer keeps the time it had when it
 // was last anchored and the engine's LateUpdate clock then, and its time is read from them. Its
-// LateUpdate runs only once a play or a weight change woke it, and sleeps once the plays are applied. Time
-// stands still while the animator is not started, enabled and active, as it did when it was counted frame by
-// frame.
+// LateUpdate runs only once a play or a weight change woke it, and sleeps again once the plays
+// are applied. Time stands still while the animator is not started, enabled and active, as it
+// did when every frame was added to it.
 class Animator : public Component {
 public:
     // Passed as the start time: keep the time if the layer already plays that state, else 0.

@@ -38,18 +38,6 @@ struct BrokenCase {
     std::function<void(const fs::path& content)> make = nullptr;
 };
 
-// `depth` objects, each the only child of the one before.
-std::string NestedObjects(int depth) {
-    std::string text = R"({ "objects": [ )";
-    for (int i = 0; i < depth; ++i) {
-        text += R"({ "name": "L)" + std::to_string(i) + R"(", "children": [ )";
-    }
-    for (int i = 0; i < depth; ++i) {
-        text += "] }";
-    }
-    return text + " ] }";
-}
-
 // Lines a sanitizer or a crash leaves on stderr.
 bool LooksLikeACrash(const std::string& err) {
     for (const char* sign : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer",
@@ -150,7 +138,7 @@ const std::vector<BrokenCase>& Cases() {
         {"DeepNesting",
          {"scenes/Hotel1.json", "L0/L1/L2/", "children[0]", "nested more than"},
          [](const fs::path& content) {
-             SimTest::WriteText(content / "scenes/Hotel1.json", NestedObjects(200));
+             SimTest::WriteText(content / "scenes/Hotel1.json", SimTest::NestedObjects(200));
          }},
         {"ObjectsNotAList", {"scenes/Hotel1.json", "objects", "expected an array"}},
         // The build list.

@@ -18,18 +18,6 @@ namespace fs = std::filesystem;
 
 using Result = SimTest::ProgramResult;
 
-// `depth` objects, each the only child of the one before, named L0, L1, ...
-std::string NestedObjects(int depth) {
-    std::string text = R"({ "objects": [ )";
-    for (int i = 0; i < depth; ++i) {
-        text += R"({ "name": "L)" + std::to_string(i) + R"(", "children": [ )";
-    }
-    for (int i = 0; i < depth; ++i) {
-        text += "] }";
-    }
-    return text + " ] }";
-}
-
 std::string NestedArrays(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']');
@@ -90,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LimitCase{
             "SceneNestedTooDeep",
-            [](const fs::path& content) { Write(content / "scenes/Hotel1.json", NestedObjects(6000)); },
+            [](const fs::path& content) {
+                Write(content / "scenes/Hotel1.json", SimTest::NestedObjects(6000));
+            },
             {"scenes/Hotel1.json: L0/L1/L2/.../L60/L61/L62: children[0]: " + std::string(kDepthProblem)}},
         LimitCase{"RecordNestedTooDeep",
                   [](const fs::path& content) {

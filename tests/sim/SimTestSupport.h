@@ -83,6 +83,18 @@ inline std::filesystem::path CopyContentFailingAtTheHotel(const TempDir& dir) {
 
 // The text quoted for the shell: the whole in single quotes, each single quote in it closed, escaped
 // and opened again.
+// Scene text of `depth` objects, each the only child of the one before, named L0, L1, ...
+inline std::string NestedObjects(int depth) {
+    std::string text = R"({ "objects": [ )";
+    for (int i = 0; i < depth; ++i) {
+        text += R"({ "name": "L)" + std::to_string(i) + R"(", "children": [ )";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "] }";
+    }
+    return text + " ] }";
+}
+
 inline std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
     for (const char c : text) {

@@ -4,6 +4,7 @@
 #include "game/manager/GameManager.h"
 #include "level/area/AreaController.h"
 #include "level/entity/EntityUpdatableController.h"
+#include "level/entity/PlaceWithWallsView.h"
 #include "level/item/ItemController.h"
 #include "level/player/PlayerController.h"
 #include "level/player/PlayerPauseState.h"
@@ -277,6 +278,52 @@ void PurchaseWait::Test(int progress) {
     const Ready ready = _onReady;
     Stop();
     ready();
+}
+
+void HiddenSiteWalls::Start(GameManager& gameManager, const PlaceWithWallsView& view, int area) {
+    Stop();
+    _gameManager = &gameManager;
+    _view = &view;
+    _area = area;
+    view.HideWallsHiddenState();
+    if (IsAreaPurchased()) {
+        view.UpdateWallsHiddenState(gameManager.Model.LoadLvl());
+    }
+    gameManager.LEVEL_CHANGED.Add(::Core::Delegate<void(int)>::Bind<&HiddenSiteWalls::OnLevelChanged>(this));
+    gameManager.AREA_PURCHASED.Add(
+        ::Core::Delegate<void(AreaController*)>::Bind<&HiddenSiteWalls::OnAreaPurchased>(this));
+}
+
+void HiddenSiteWalls::Stop() {
+    if (_gameManager == nullptr) {
+        return;
+    }
+    _gameManager->LEVEL_CHANGED.Remove(
+        ::Core::Delegate<void(int)>::Bind<&HiddenSiteWalls::OnLevelChanged>(this));
+    _gameManager->AREA_PURCHASED.Remove(
+        ::Core::Delegate<void(AreaController*)>::Bind<&HiddenSiteWalls::OnAreaPurchased>(this));
+    _gameManager = nullptr;
+    _view = nullptr;
+}
+
+bool HiddenSiteWalls::IsAreaPurchased() const {
+    const AreaController* area = _gameManager->FindArea(_area);
+    return area != nullptr && area->Model().IsPurchased;
+}
+
+void HiddenSiteWalls::OnLevelChanged(int lvl) {
+    // A raise under way still calls walls that stopped during it.
+    if (_gameManager != nullptr && IsAreaPurchased()) {
+        _view->UpdateWallsHiddenState(lvl);
+    }
+}
+
+// The building site of a place in a newly bought area shows, for sale or not yet.
+void HiddenSiteWalls::OnAreaPurchased(AreaController* area) {
+    if (_gameManager == nullptr || area == nullptr || area->Number() != _area) {
+        return;
+    }
+    _view->UpdateWallsHiddenState(_gameManager->Model.LoadLvl());
 }
 
 } // namespace Game::Level::PayIn

@@ -47,6 +47,7 @@ namespace Game::Level {
 
 class AreaController;
 class ItemController;
+class PlaceWithWallsView;
 
 namespace PayIn {
 
@@ -139,6 +140,30 @@ private:
     GameManager* _gameManager = nullptr;
     const Domain::EntityModel* _model = nullptr;
     Ready _onReady;
+};
+
+// The walls of a hidden place's building site: once the place's area is bought they show the site
+// for the hotel level, and follow the level and the buying of the area while the place stays
+// hidden. Stop (or the destructor) ends the listening; a raise under way no longer reaches it.
+class HiddenSiteWalls {
+public:
+    HiddenSiteWalls() = default;
+    HiddenSiteWalls(const HiddenSiteWalls&) = delete;
+    HiddenSiteWalls& operator=(const HiddenSiteWalls&) = delete;
+    ~HiddenSiteWalls() { Stop(); }
+
+    // Hides the site's walls, shows them for the level if the area is bought, and starts listening.
+    void Start(GameManager& gameManager, const PlaceWithWallsView& view, int area);
+    void Stop();
+
+private:
+    bool IsAreaPurchased() const;
+    void OnLevelChanged(int lvl);
+    void OnAreaPurchased(AreaController* area);
+
+    GameManager* _gameManager = nullptr;
+    const PlaceWithWallsView* _view = nullptr;
+    int _area = 0;
 };
 
 // The guide trail from the player to a new zone's label while the hotel is young (saved progress

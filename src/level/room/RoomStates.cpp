@@ -103,42 +103,14 @@ void RoomHiddenState::Initialize() {
     SetActive(view.MeshesHolder(), false);
     SetActive(view.MeshHolderUsedState(), false);
     view.HideWallsPurchasedState();
-    view.HideWallsHiddenState();
-    if (IsAreaPurchased()) {
-        view.UpdateWallsHiddenState(gameManager.Model.LoadLvl());
-    }
-    gameManager.LEVEL_CHANGED.Add(::Core::Delegate<void(int)>::Bind<&RoomHiddenState::OnLevelChanged>(this));
-    gameManager.AREA_PURCHASED.Add(
-        ::Core::Delegate<void(AreaController*)>::Bind<&RoomHiddenState::OnAreaPurchased>(this));
+    _walls.Start(gameManager, view, room.Model().Area);
     _wait.Start(gameManager, room.Model(), PayIn::PurchaseWait::Ready::Bind<&RoomHiddenState::OnReady>(this));
 }
 
 void RoomHiddenState::Dispose() {
     _isDisposed = true;
     _wait.Stop();
-    GameManager& gameManager = *_gameManager;
-    gameManager.LEVEL_CHANGED.Remove(
-        ::Core::Delegate<void(int)>::Bind<&RoomHiddenState::OnLevelChanged>(this));
-    gameManager.AREA_PURCHASED.Remove(
-        ::Core::Delegate<void(AreaController*)>::Bind<&RoomHiddenState::OnAreaPurchased>(this));
-}
-
-bool RoomHiddenState::IsAreaPurchased() const {
-    return IsRoomAreaPurchased(*_gameManager, *_room);
-}
-
-void RoomHiddenState::OnLevelChanged(int lvl) {
-    if (!_isDisposed && IsAreaPurchased()) {
-        _room->View().UpdateWallsHiddenState(lvl);
-    }
-}
-
-// The building site of a room in a newly bought area shows, for sale or not yet.
-void RoomHiddenState::OnAreaPurchased(AreaController* area) {
-    if (_isDisposed || area == nullptr || area->Number() != _room->Model().Area) {
-        return;
-    }
-    _room->View().UpdateWallsHiddenState(_gameManager->Model.LoadLvl());
+    _walls.Stop();
 }
 
 void RoomHiddenState::OnReady() {

@@ -34,12 +34,10 @@ public:
     void Dispose() override;
 
 private:
-    void OnLevelChanged(int lvl);
     void OnReady();
-    void OnAreaPurchased(AreaController* area);
-    bool IsAreaPurchased() const;
 
     Injection::Inject<GameManager> _gameManager{this};
+    PayIn::HiddenSiteWalls _walls;
     PayIn::PurchaseWait _wait;
     bool _isDisposed = false;
 };

@@ -78,14 +78,7 @@ void ToiletHiddenState::Initialize() {
     SetLabelActive(view, false);
     SetActive(view.MeshesHolder(), false);
     view.HideWallsPurchasedState();
-    view.HideWallsHiddenState();
-    if (IsAreaPurchased()) {
-        view.UpdateWallsHiddenState(gameManager.Model.LoadLvl());
-    }
-    gameManager.LEVEL_CHANGED.Add(
-        ::Core::Delegate<void(int)>::Bind<&ToiletHiddenState::OnLevelChanged>(this));
-    gameManager.AREA_PURCHASED.Add(
-        ::Core::Delegate<void(AreaController*)>::Bind<&ToiletHiddenState::OnAreaPurchased>(this));
+    _walls.Start(gameManager, view, toilet.Model().Area);
     _wait.Start(gameManager, toilet.Model(),
                 PayIn::PurchaseWait::Ready::Bind<&ToiletHiddenState::OnReady>(this));
 }
@@ -93,29 +86,7 @@ void ToiletHiddenState::Initialize() {
 void ToiletHiddenState::Dispose() {
     _isDisposed = true;
     _wait.Stop();
-    GameManager& gameManager = *_gameManager;
-    gameManager.LEVEL_CHANGED.Remove(
-        ::Core::Delegate<void(int)>::Bind<&ToiletHiddenState::OnLevelChanged>(this));
-    gameManager.AREA_PURCHASED.Remove(
-        ::Core::Delegate<void(AreaController*)>::Bind<&ToiletHiddenState::OnAreaPurchased>(this));
-}
-
-bool ToiletHiddenState::IsAreaPurchased() const {
-    return IsToiletAreaPurchased(*_gameManager, *_toilet);
-}
-
-void ToiletHiddenState::OnLevelChanged(int lvl) {
-    if (!_isDisposed && IsAreaPurchased()) {
-        _toilet->View().UpdateWallsHiddenState(lvl);
-    }
-}
-
-// The building site of a block in a newly bought area shows, for sale or not yet.
-void ToiletHiddenState::OnAreaPurchased(AreaController* area) {
-    if (_isDisposed || area == nullptr || area->Number() != _toilet->Model().Area) {
-        return;
-    }
-    _toilet->View().UpdateWallsHiddenState(_gameManager->Model.LoadLvl());
+    _walls.Stop();
 }
 
 void ToiletHiddenState::OnReady() {

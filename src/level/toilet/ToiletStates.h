@@ -30,11 +30,9 @@ public:
     void Dispose() override;
 
 private:
-    void OnLevelChanged(int lvl);
     void OnReady();
-    void OnAreaPurchased(AreaController* area);
-    bool IsAreaPurchased() const;
 
+    PayIn::HiddenSiteWalls _walls;
     PayIn::PurchaseWait _wait;
     bool _isDisposed = false;
 };

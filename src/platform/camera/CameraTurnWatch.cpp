@@ -24,6 +24,18 @@ CameraTurnWatch& CameraTurnWatch::Current() {
     return Engine::Current().System<CameraTurnWatch>();
 }
 
+namespace {
+
+// The world rotation from the local ones, as the transform would compute it (the same products in
+// the same order), without making the rest of its world pose: the camera's moves every frame, and
+// only its turn matters here.
+glm::quat WorldRotation(const Transform& t) {
+    const Transform* parent = t.Parent();
+    return parent != nullptr ? WorldRotation(*parent) * t.LocalRotation() : t.LocalRotation();
+}
+
+} // namespace
+
 bool CameraTurnWatch::Same(const glm::quat& a, const glm::quat& b) {
     const glm::vec4 va(a.x, a.y, a.z, a.w);
     const glm::vec4 vb(b.x, b.y, b.z, b.w);
@@ -59,10 +71,13 @@ void CameraTurnWatch::Remove(Ticket& ticket) {
 }
 
 void CameraTurnWatch::PreUpdate() {
-    const Camera* main = Camera::Main();
+    if (_registry == nullptr) {
+        _registry = Engine::Current().FindSystem<CameraRegistry>();
+    }
+    const Camera* main = _registry != nullptr ? _registry->Main() : nullptr;
     bool turned = _stale || (main != nullptr) != _camera;
     if (main != nullptr) {
-        const glm::quat rotation = main->transform().Rotation();
+        const glm::quat rotation = WorldRotation(main->transform());
         // Kept until it is left behind by more than the tolerance, so that a slow turn adds up.
         if (turned || !Same(rotation, _rotation)) {
             _rotation = rotation;

@@ -10,6 +10,7 @@
 namespace Platform {
 
 class Camera;
+class CameraRegistry;
 
 // Components that depend only on how the main camera is turned (bars kept parallel to the view)
 // sleep here while it holds still. Once a frame, before the components' Update, the watch looks
@@ -83,6 +84,8 @@ private:
     std::vector<Entry> _sleepers;
     // The sleepers being woken; kept with its capacity so that waking allocates nothing.
     std::vector<Entry> _waking;
+    // Found on the first look that has one; it lives as long as the engine.
+    const CameraRegistry* _registry = nullptr;
     // What the last look saw: whether there was a main camera, and its world rotation.
     bool _camera = false;
     glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -18,7 +18,7 @@ namespace {
 constexpr float TurnSpeed = 10.0f;
 
 // Closer than this (as quaternions) the bar is put on the camera's rotation and left there: the
-// blend only ever halves the gap, and the last hundredth of a degree is not seen.
+// blend closes only a part of the gap each frame, and the last hundredth of a degree is not seen.
 constexpr float CaughtUp = 1e-4f;
 
 bool Near(const glm::quat& a, const glm::quat& b) {

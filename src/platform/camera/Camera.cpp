@@ -33,15 +33,7 @@ Camera::~Camera() {
 Camera* Camera::Main() {
     const Engine* engine = Engine::TryCurrent();
     const CameraRegistry* registry = engine != nullptr ? engine->FindSystem<CameraRegistry>() : nullptr;
-    if (registry == nullptr || registry->Cameras().empty()) {
-        return nullptr;
-    }
-    for (Camera* camera : registry->Cameras()) {
-        if (camera->_mainCamera) {
-            return camera;
-        }
-    }
-    return registry->Cameras().front();
+    return registry != nullptr ? registry->Main() : nullptr;
 }
 
 void Camera::SetFieldOfView(float degrees) {
@@ -148,6 +140,15 @@ void Camera::Fields(FieldVisitor& f) {
     f("FarClipPlane", _farClipPlane);
     f("MainCamera", _mainCamera);
     f("BackgroundColor", _backgroundColor);
+}
+
+Camera* CameraRegistry::Main() const {
+    for (Camera* camera : _cameras) {
+        if (camera->IsMainCamera()) {
+            return camera;
+        }
+    }
+    return _cameras.empty() ? nullptr : _cameras.front();
 }
 
 void CameraRegistry::Add(Camera& camera) {

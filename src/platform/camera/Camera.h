@@ -74,6 +74,8 @@ public:
     void Add(Camera& camera);
     void Remove(Camera& camera);
     const std::vector<Camera*>& Cameras() const { return _cameras; }
+    // What Camera::Main() gives.
+    Camera* Main() const;
 
 private:
     std::vector<Camera*> _cameras;

@@ -7,9 +7,6 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <type_traits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -20,11 +17,13 @@ namespace {
 // How fast the bar catches up with the camera, per second.
 constexpr float TurnSpeed = 10.0f;
 
-// Bit for bit, so that a value the turn would give again counts as the same.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0);
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+// Closer than this (as quaternions) the bar is put on the camera's rotation and left there: the
+// blend closes only a part of the gap each frame, and the last hundredth of a degree is not seen.
+constexpr float CaughtUp = 1e-4f;
+
+bool Near(const glm::quat& a, const glm::quat& b) {
+    const glm::quat d = glm::dot(a, b) < 0.0f ? a + b : a - b;
+    return glm::dot(d, d) <= CaughtUp * CaughtUp;
 }
 
 } // namespace
@@ -62,38 +61,39 @@ void FillBarView::Update() {
     FaceCamera(std::clamp(Platform::Time::DeltaTime() * TurnSpeed, 0.0f, 1.0f));
 }
 
+void FillBarView::OnDisable() {
+    // Hidden or switched off with its object: it is looked at afresh when it runs again.
+    _sleep.Leave();
+    SetUpdateAsleep(false);
+}
+
+void FillBarView::OnCameraTurned() {
+    SetUpdateAsleep(false);
+}
+
 void FillBarView::FaceCamera(float t) {
     const Platform::Camera* camera = Platform::Camera::Main();
-    if (camera == nullptr) {
-        return;
+    const glm::quat target =
+        camera != nullptr ? camera->transform().Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (camera != nullptr) {
+        // Turned like the camera, the bar looks back along the view and its face points at the
+        // viewer (for a bar on the line of sight, a look at the camera turned half round).
+        Platform::Transform& bar = transform();
+        const glm::quat now = bar.Rotation();
+        if (t < 1.0f && !Near(now, target)) {
+            bar.SetRotation(glm::slerp(now, target, t));
+            return;
+        }
+        if (now != target) {
+            bar.SetRotation(target);
+        }
     }
-    Platform::Transform& bar = transform();
-    Settled seen;
-    seen.Camera = camera->transform().Position();
-    seen.Position = bar.Position();
-    seen.Rotation = bar.Rotation();
-    seen.LocalRotation = bar.LocalRotation();
-    seen.T = t;
-    seen.Valid = true;
-    if (_settled.Valid && SameBits(seen.Camera, _settled.Camera) &&
-        SameBits(seen.Position, _settled.Position) && SameBits(seen.Rotation, _settled.Rotation) &&
-        SameBits(seen.LocalRotation, _settled.LocalRotation) && SameBits(seen.T, _settled.T)) {
-        return;
-    }
-    _settled.Valid = false;
-    const glm::vec3 toCamera = seen.Camera - seen.Position;
-    const float length = glm::length(toCamera);
-    if (!(length > 0.0f)) {
-        return;
-    }
-    // Looking at the camera, then turned half round about the vertical, so the face points at it.
-    const float yaw = glm::degrees(std::atan2(toCamera.x, toCamera.z));
-    const float pitch = -glm::degrees(std::asin(std::clamp(toCamera.y / length, -1.0f, 1.0f)));
-    static const glm::quat halfTurn = Platform::Transform::FromEuler({0.0f, 180.0f, 0.0f});
-    const glm::quat target = Platform::Transform::FromEuler({pitch, yaw, 0.0f}) * halfTurn;
-    bar.SetRotation(t >= 1.0f ? target : glm::slerp(seen.Rotation, target, t));
-    if (SameBits(bar.LocalRotation(), seen.LocalRotation)) {
-        _settled = seen;
+    // There, or no camera to face: nothing to do until the camera turns or another one is main.
+    // Only a running bar sleeps; one that is off is looked at afresh when it runs again.
+    if (IsActiveAndEnabled()) {
+        Platform::CameraTurnWatch::Current().Sleep<&FillBarView::OnCameraTurned>(_sleep, this, camera,
+                                                                                 target);
+        SetUpdateAsleep(true);
     }
 }
 

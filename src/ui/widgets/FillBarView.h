@@ -1,10 +1,8 @@
 #pragma once
 
+#include "platform/camera/CameraTurnWatch.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldVisitor.h"
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 namespace Platform {
 class Image;
@@ -13,9 +11,12 @@ class Image;
 namespace Game::UI {
 
 // A bar that shows how much is left: a holder object, a marker object and an image whose fill
-// amount is the fraction. Its owner drives the three parts. While the bar is shown it keeps its
-// face turned toward the main camera: at once when it appears, then gradually as the camera
-// moves. A hidden bar does no work at all (the component is disabled while hidden).
+// amount is the fraction. Its owner drives the three parts. While the bar is shown it is turned
+// like the main camera, parallel to the view, so that its face points at the viewer wherever it
+// is on the screen: at once when it appears, then gradually as the camera turns. A camera that
+// only moves changes nothing, so a bar that has caught up sleeps (costs nothing per frame) until
+// the camera turns or another camera becomes main. A hidden bar does no work at all (the
+// component is disabled while hidden).
 class FillBarView : public Platform::Component {
 public:
     Platform::GameObject* Holder() const { return _holder; }
@@ -26,32 +27,26 @@ public:
     void SetShown(bool shown);
     // The holder or the marker is switched on.
     bool Shown() const;
+    // Caught up with the camera and waiting for it to turn.
+    bool Settled() const { return _sleep.Asleep(); }
 
     void Fields(Platform::FieldVisitor& f) override;
 
 protected:
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
-    // Turns toward the camera by the fraction t of the way (1: all the way).
+    // Turns toward the camera's rotation by the fraction t of the way (1: all the way); once
+    // there, sleeps until the camera turns.
     void FaceCamera(float t);
+    void OnCameraTurned();
 
     Platform::GameObject* _holder = nullptr;
     Platform::GameObject* _marker = nullptr;
     Platform::Image* _fillImage = nullptr;
-
-    // What the last turn that left the bar as it was saw. The same again turns it the same (not
-    // at all), so the bar is not touched while neither it nor the camera moves.
-    struct Settled {
-        glm::vec3 Camera{0.0f};
-        glm::vec3 Position{0.0f};
-        glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::quat LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        float T = 0.0f;
-        bool Valid = false;
-    };
-    Settled _settled;
+    Platform::CameraTurnWatch::Ticket _sleep;
 };
 
 } // namespace Game::UI

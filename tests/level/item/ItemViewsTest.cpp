@@ -7,6 +7,7 @@
 #include "level/item/ItemRoomController.h"
 #include "level/item/ItemUtilityView.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/CameraTurnWatch.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
@@ -14,6 +15,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -173,25 +175,45 @@ TEST_F(ItemViewsTest, ASpotBoundBeforeTheViewStartsDrawsAtItsStart) {
     EXPECT_EQ(spot.Model().ObserversCount(), 1);
 }
 
-TEST_F(ItemViewsTest, TheFillBarTurnsItsFaceToTheCamera) {
+// How far the bar is from being turned like the camera: 0 when it is, 1 at a right angle.
+float OffTheCamera(const Platform::Transform& bar, const Platform::Transform& eye) {
+    return 1.0f - std::abs(glm::dot(bar.Rotation(), eye.Rotation()));
+}
+
+// Turned as the camera, but for the last bits of the world rotation read back.
+bool TurnedAs(const Platform::Transform& bar, const Platform::Transform& eye) {
+    const glm::quat a = bar.Rotation();
+    const glm::quat b = eye.Rotation();
+    const glm::quat d = glm::dot(a, b) < 0.0f ? a + b : a - b;
+    return glm::dot(d, d) < 1e-12f;
+}
+
+TEST_F(ItemViewsTest, TheFillBarTurnsLikeTheCameraSoItsFacePointsAtTheViewer) {
     Platform::GameObject& eye = Platform::GameObject::Create("Camera");
     eye.AddComponent<Platform::Camera>().SetMainCamera(true);
     eye.transform().SetPosition({4.0f, 12.0f, -8.0f});
+    eye.transform().SetEulerAngles({45.0f, 0.0f, 0.0f}); // looking straight at the bar
     Platform::Transform& bar = toilet.Find("Cabin/Bar")->transform();
+    auto& view = Get<Game::UI::FillBarView>(toilet, "Cabin/Bar");
 
     engine.Step();
-    const glm::vec3 away = glm::normalize(bar.Position() - eye.transform().Position());
-    const float afterOneFrame = glm::dot(bar.Forward(), away);
+    const float afterOneFrame = OffTheCamera(bar, eye.transform());
     engine.StepFrames(120);
+    EXPECT_GT(afterOneFrame, 1e-4f) << "it turns gradually, not in one jump";
+    EXPECT_TRUE(TurnedAs(bar, eye.transform()));
+    EXPECT_TRUE(view.Settled());
+    // On the line of sight that is the bar looking at the camera and turned half round: its face
+    // points at the viewer, with no roll.
+    const glm::vec3 away = glm::normalize(bar.Position() - eye.transform().Position());
     EXPECT_GT(glm::dot(bar.Forward(), away), 0.9999f);
-    EXPECT_LT(afterOneFrame, 0.9999f); // it turns gradually, not in one jump
-    EXPECT_NEAR(bar.Up().y, glm::length(glm::vec2(away.x, away.z)), 1e-3f); // no roll
+    EXPECT_NEAR(bar.Up().y, glm::length(glm::vec2(away.x, away.z)), 1e-3f);
 }
 
 TEST_F(ItemViewsTest, AHiddenFillBarStaysStillAndFacesTheCameraAtOnceWhenItShows) {
     Platform::GameObject& eye = Platform::GameObject::Create("Camera");
     eye.AddComponent<Platform::Camera>().SetMainCamera(true);
     eye.transform().SetPosition({4.0f, 12.0f, -8.0f});
+    eye.transform().SetEulerAngles({50.0f, 20.0f, 0.0f});
     Platform::Transform& bar = toilet.Find("Cabin/Bar")->transform();
     Game::Level::ItemRoomController spot(cabin.transform(), 1.0f, cabin.Type(), cabin, 3);
     ASSERT_FALSE(holder.ActiveSelf());
@@ -204,17 +226,103 @@ TEST_F(ItemViewsTest, AHiddenFillBarStaysStillAndFacesTheCameraAtOnceWhenItShows
     spot.Model().DurationNominal = 4.0f;
     spot.Model().SetChanged();
     ASSERT_TRUE(holder.ActiveSelf());
-    const auto facing = [&] {
-        return glm::dot(bar.Forward(), glm::normalize(bar.Position() - eye.transform().Position()));
-    };
-    EXPECT_GT(facing(), 0.9999f) << "facing the camera as soon as it shows";
+    EXPECT_TRUE(TurnedAs(bar, eye.transform())) << "turned like the camera as soon as it shows";
 
-    // Shown, it follows a moving camera gradually.
-    eye.transform().SetPosition({-6.0f, 10.0f, 6.0f});
+    // Shown, it follows a turning camera gradually.
+    eye.transform().SetEulerAngles({50.0f, 65.0f, 0.0f});
     engine.Step();
-    EXPECT_LT(facing(), 0.9999f);
+    EXPECT_GT(OffTheCamera(bar, eye.transform()), 1e-4f);
     engine.StepFrames(120);
-    EXPECT_GT(facing(), 0.9999f);
+    EXPECT_TRUE(TurnedAs(bar, eye.transform()));
+}
+
+// The bars of two spots, both shown, under a camera that follows the player.
+class FillBarSleepTest : public ItemViewsTest {
+protected:
+    FillBarSleepTest()
+        : second(Load(R"({ "objects": [ { "name": "Desk", "transform": { "position": [-5, 0, 3] },
+            "children": [ { "name": "Bar", "transform": { "position": [0, 2, 0] },
+              "components": [ { "type": "FillBarView", "fields": { "_holder": "holder" } } ],
+              "children": [ { "name": "Holder", "id": "holder" } ] } ] } ] })")) {
+        eye.AddComponent<Platform::Camera>().SetMainCamera(true);
+        eye.transform().SetPosition({0.0f, 12.0f, -8.0f});
+        eye.transform().SetEulerAngles({50.0f, 0.0f, 0.0f});
+        engine.StepFrames(120);
+    }
+
+    Platform::Transform& Bar(int i) const {
+        return (i == 0 ? toilet.Find("Cabin/Bar") : second.Find("Bar"))->transform();
+    }
+    Game::UI::FillBarView& View(int i) const {
+        return *Bar(i).gameObject().GetComponent<Game::UI::FillBarView>();
+    }
+    bool BothSettledAsTheCamera() const {
+        return View(0).Settled() && View(1).Settled() && TurnedAs(Bar(0), eye.transform()) &&
+               TurnedAs(Bar(1), eye.transform());
+    }
+
+    Platform::GameObject& second;
+    Platform::GameObject& eye = Platform::GameObject::Create("Camera");
+};
+
+TEST_F(FillBarSleepTest, ACameraThatOnlyMovesTurnsNoBarAndWakesNone) {
+    ASSERT_TRUE(BothSettledAsTheCamera());
+    const glm::quat before[] = {Bar(0).Rotation(), Bar(1).Rotation()};
+    for (int frame = 0; frame < 60; ++frame) {
+        eye.transform().SetPosition({frame * 0.25f, 12.0f, -8.0f - frame * 0.1f});
+        engine.Step();
+        ASSERT_TRUE(View(0).Settled() && View(1).Settled()) << "frame " << frame;
+    }
+    EXPECT_EQ(Bar(0).Rotation(), before[0]);
+    EXPECT_EQ(Bar(1).Rotation(), before[1]);
+}
+
+TEST_F(FillBarSleepTest, ACameraThatTurnsWakesTheBarsAndTheyReachItsRotation) {
+    eye.transform().SetEulerAngles({50.0f, 45.0f, 0.0f});
+    engine.Step();
+    EXPECT_FALSE(View(0).Settled());
+    EXPECT_FALSE(View(1).Settled());
+    EXPECT_GT(OffTheCamera(Bar(0), eye.transform()), 1e-4f) << "on the way, not there at once";
+    EXPECT_TRUE(engine.StepUntil([&] { return BothSettledAsTheCamera(); }, 120));
+
+    // Another camera, turned otherwise, that becomes main.
+    Platform::GameObject& other = Platform::GameObject::Create("Other");
+    other.transform().SetEulerAngles({30.0f, -90.0f, 0.0f});
+    other.AddComponent<Platform::Camera>().SetMainCamera(true);
+    eye.GetComponent<Platform::Camera>()->SetMainCamera(false);
+    EXPECT_TRUE(
+        engine.StepUntil([&] { return View(0).Settled() && TurnedAs(Bar(0), other.transform()); }, 120));
+}
+
+TEST_F(FillBarSleepTest, ABarShownAgainAfterTheCameraTurnedFacesItAtOnce) {
+    View(0).SetShown(false);
+    EXPECT_FALSE(View(0).Settled()) << "a hidden bar is not kept waiting";
+    eye.transform().SetEulerAngles({50.0f, -45.0f, 0.0f});
+    engine.StepFrames(120);
+    EXPECT_FALSE(TurnedAs(Bar(0), eye.transform())) << "hidden, it stays as it was";
+    View(0).SetShown(true);
+    EXPECT_TRUE(TurnedAs(Bar(0), eye.transform()));
+    EXPECT_TRUE(View(0).Settled());
+
+    // Switched off with its object and on again: it catches up gradually, then sleeps again.
+    second.SetActive(false);
+    eye.transform().SetEulerAngles({50.0f, 0.0f, 0.0f});
+    engine.StepFrames(10);
+    second.SetActive(true);
+    EXPECT_TRUE(engine.StepUntil([&] { return BothSettledAsTheCamera(); }, 120));
+}
+
+TEST_F(FillBarSleepTest, ABarDestroyedWhileAsleepLeavesNothingBehind) {
+    Platform::CameraTurnWatch& watch = Platform::CameraTurnWatch::Current();
+    ASSERT_EQ(watch.Sleepers(), 2u);
+    Platform::GameObject::Destroy(second);
+    engine.Step();
+    EXPECT_EQ(watch.Sleepers(), 1u);
+    // Waking the others touches nothing of the bar that went (AddressSanitizer would tell).
+    eye.transform().SetEulerAngles({50.0f, 90.0f, 0.0f});
+    EXPECT_TRUE(
+        engine.StepUntil([&] { return View(0).Settled() && TurnedAs(Bar(0), eye.transform()); }, 120));
+    EXPECT_EQ(watch.Sleepers(), 1u);
 }
 
 TEST_F(ItemViewsTest, ASpotThatGoesFirstUnbindsItsView) {

@@ -1,6 +1,7 @@
 #include "ui/camera/CameraController.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/camera/CameraTurnWatch.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
@@ -116,6 +117,41 @@ TEST_F(CameraRig, TurnsBySignInStepsOf45DegreesTheShortWayRound) {
     EXPECT_LT(Yaw(), 225.0f);
     Frames(60);
     EXPECT_NEAR(Yaw(), 225.0f, 1e-2f);
+}
+
+// Something kept turned like the camera (a fill bar): it sleeps on the camera watch and, woken,
+// catches up at once and sleeps again.
+struct CameraFacer {
+    Platform::CameraTurnWatch::Ticket ticket;
+    int wakes = 0;
+    void Sleep() {
+        const Platform::Camera* camera = Platform::Camera::Main();
+        Platform::CameraTurnWatch::Current().Sleep<&CameraFacer::OnWake>(ticket, this, camera,
+                                                                         camera->transform().Rotation());
+    }
+    void OnWake() {
+        ++wakes;
+        Sleep();
+    }
+};
+
+TEST_F(CameraRig, ATurnOfTheRigSettlesSoWhatFacesTheCameraSleepsAgain) {
+    rig->SetTarget(player);
+    Frames(1);
+    CameraFacer facer;
+    facer.Sleep();
+    rig->SetSign(1);
+    Frames(80);
+    EXPECT_GT(facer.wakes, 10) << "woken while the rig turns";
+
+    // Turned, the rig follows the player about: that wakes nobody.
+    const int wakes = facer.wakes;
+    for (int frame = 0; frame < 40; ++frame) {
+        player->SetPosition({4.0f + frame * 0.5f, 0.0f, 2.0f - frame * 0.25f});
+        Frames(1);
+    }
+    EXPECT_EQ(facer.wakes, wakes);
+    EXPECT_TRUE(facer.ticket.Asleep());
 }
 
 TEST_F(CameraRig, AGoneOrMissingTargetLeavesTheRigInPlaceButStillTurning) {

@@ -149,6 +149,7 @@ void ObstacleShapeSwitched(Shape& shape) {
 
 NavigationSystem::NavigationSystem() : _mesh(std::make_unique<NavMesh>(_settings)) {
     _agents.reserve(256);
+    _moving.reserve(256);
     _changed.reserve(256);
 }
 
@@ -156,6 +157,7 @@ NavigationSystem::~NavigationSystem() {
     DetachLinks();
     for (NavMeshAgent* agent : _agents) {
         agent->_system = nullptr;
+        agent->_moving = false;
         agent->ClearPath();
     }
 }
@@ -277,19 +279,82 @@ void NavigationSystem::Update() {
     if (_mesh->ApplyObstacleChanges()) {
         ReplanAgents();
     }
-    const float dt = Time::DeltaTime();
-    for (NavMeshAgent* agent : _agents) {
-        agent->Advance(dt);
+    AdvanceAgents(Time::DeltaTime());
+}
+
+void NavigationSystem::AdvanceAgents(float deltaTime) {
+    // Agents without a path would only have their velocity set to 0, which it is already.
+    _walking = true;
+    for (_walkIndex = 0; _walkIndex < _moving.size(); ++_walkIndex) {
+        NavMeshAgent* agent = _moving[_walkIndex].agent;
+        if (agent == nullptr) {
+            continue;
+        }
+        agent->Advance(deltaTime);
+        if (!agent->HasPath()) {
+            // Arrived, or the rest of a cut path could not be planned.
+            _moving[_walkIndex].agent = nullptr;
+            agent->_moving = false;
+            ++_vacant;
+        }
+    }
+    _walking = false;
+    if (_vacant > 0) {
+        std::erase_if(_moving, [](const MovingEntry& e) { return e.agent == nullptr; });
+        _vacant = 0;
+    }
+}
+
+std::vector<NavigationSystem::MovingEntry>::iterator NavigationSystem::FindMoving(const NavMeshAgent& agent) {
+    return std::lower_bound(
+        _moving.begin(), _moving.end(), agent._registration,
+        [](const MovingEntry& e, std::uint64_t registration) { return e.registration < registration; });
+}
+
+void NavigationSystem::SetMoving(NavMeshAgent& agent, bool moving) {
+    if (agent._moving == moving) {
+        return;
+    }
+    agent._moving = moving;
+    const auto it = FindMoving(agent);
+    const bool found = it != _moving.end() && it->registration == agent._registration;
+    if (moving) {
+        if (found) {
+            // Taken off earlier in the same walk: its place is kept.
+            it->agent = &agent;
+            --_vacant;
+            return;
+        }
+        const auto at = static_cast<std::size_t>(it - _moving.begin());
+        _moving.insert(it, MovingEntry{agent._registration, &agent});
+        if (_walking && at <= _walkIndex) {
+            ++_walkIndex; // registered before the one advancing now: it waits for the next frame
+        }
+        return;
+    }
+    if (!found) {
+        return;
+    }
+    if (_walking) {
+        it->agent = nullptr;
+        ++_vacant;
+    } else {
+        _moving.erase(it);
     }
 }
 
 void NavigationSystem::Register(NavMeshAgent& agent) {
     if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) {
+        agent._registration = _nextRegistration++;
         _agents.push_back(&agent);
+        if (agent.HasPath()) {
+            SetMoving(agent, true);
+        }
     }
 }
 
 void NavigationSystem::Unregister(NavMeshAgent& agent) {
+    SetMoving(agent, false);
     const auto it = std::find(_agents.begin(), _agents.end(), &agent);
     if (it != _agents.end()) {
         _agents.erase(it);

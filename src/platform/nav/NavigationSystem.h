@@ -4,6 +4,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,7 +43,8 @@ private:
 // Holds the navigation mesh of the loaded scenes and walks the agents. Walkable shapes
 // (active or not) make the floor; obstacle shapes block it while they are active and enabled.
 // An obstacle is looked at again only when its object or shape is switched, and the mesh
-// changes in the next Update. Agents move after the components' Update, by the scaled frame time.
+// changes in the next Update. Agents move after the components' Update, by the scaled frame time;
+// only those with a path are visited, in the order they registered in.
 class NavigationSystem final : public EngineSystem {
 public:
     NavigationSystem();
@@ -66,6 +68,9 @@ public:
     // Obstacle shapes found by the last Rebuild, and how many of them block now.
     int ObstacleCount() const { return static_cast<int>(_obstacles.size()); }
     int ActiveObstacleCount() const;
+    // Enabled agents, and those of them with a path: the ones each Update advances.
+    int AgentCount() const { return static_cast<int>(_agents.size()); }
+    int AgentsWithPathCount() const { return static_cast<int>(_moving.size() - _vacant); }
 
     // Keeps a directly moved character on the mesh: the position after moving by `delta`,
     // slid along walls and obstacles. Without a mesh it moves freely.
@@ -82,8 +87,18 @@ private:
         NavMesh::ObstacleId id = NavMesh::NoObstacle;
     };
 
+    // An agent that moves, by its registration number: the list is kept sorted by it.
+    struct MovingEntry {
+        std::uint64_t registration = 0;
+        NavMeshAgent* agent = nullptr; // null while the walk runs, once it has no path
+    };
+
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
+    // Puts the agent on the list of agents with a path, or takes it off.
+    void SetMoving(NavMeshAgent& agent, bool moving);
+    std::vector<MovingEntry>::iterator FindMoving(const NavMeshAgent& agent);
+    void AdvanceAgents(float deltaTime);
     void Forget(NavMeshObstacleLink& link);
     void DetachLinks();
     // The obstacles of a link are looked at in the next Update.
@@ -100,7 +115,15 @@ private:
     std::vector<NavMeshObstacleLink*> _links;
     // Entries to look at in the next Update, in any order and maybe twice.
     std::vector<std::size_t> _changed;
+    // Every enabled agent, in registration order.
     std::vector<NavMeshAgent*> _agents;
+    std::uint64_t _nextRegistration = 1;
+    // The agents with a path, in registration order. While the walk over it runs, entries are
+    // cleared instead of erased, and the walk's place moves with an entry put before it.
+    std::vector<MovingEntry> _moving;
+    bool _walking = false;
+    std::size_t _walkIndex = 0;
+    std::size_t _vacant = 0;
 };
 
 // The navigation system of the running engine.

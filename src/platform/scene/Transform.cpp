@@ -53,11 +53,14 @@ const Transform::WorldPose& Transform::World() const {
     if (_world.valid) {
         return _world;
     }
-    // The same products, in the same order, as walking up the parents every time.
+    // The same products, in the same order, as walking up the parents every time. A position
+    // asked for alone since the last change was worked out the same way and is kept.
     if (const Transform* parent = Parent()) {
         const WorldPose& above = parent->World();
         _world.matrix = above.matrix * LocalMatrix();
-        _world.position = glm::vec3(above.matrix * glm::vec4(_localPosition, 1.0f));
+        if (!_world.positionValid) {
+            _world.position = glm::vec3(above.matrix * glm::vec4(_localPosition, 1.0f));
+        }
         _world.rotation = above.rotation * _localRotation;
         _world.lossyScale = above.lossyScale * _localScale;
     } else {

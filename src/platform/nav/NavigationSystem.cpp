@@ -343,19 +343,28 @@ void NavigationSystem::SetMoving(NavMeshAgent& agent, bool moving) {
     }
 }
 
+std::vector<NavMeshAgent*>::iterator NavigationSystem::FindAgent(const NavMeshAgent& agent) {
+    // The list is in registration order, so it is sorted by the numbers.
+    const auto it = std::lower_bound(
+        _agents.begin(), _agents.end(), agent._registration,
+        [](const NavMeshAgent* a, std::uint64_t registration) { return a->_registration < registration; });
+    return it != _agents.end() && *it == &agent ? it : _agents.end();
+}
+
 void NavigationSystem::Register(NavMeshAgent& agent) {
-    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) {
-        agent._registration = _nextRegistration++;
-        _agents.push_back(&agent);
-        if (agent.HasPath()) {
-            SetMoving(agent, true);
-        }
+    if (FindAgent(agent) != _agents.end()) {
+        return;
+    }
+    agent._registration = _nextRegistration++;
+    _agents.push_back(&agent);
+    if (agent.HasPath()) {
+        SetMoving(agent, true);
     }
 }
 
 void NavigationSystem::Unregister(NavMeshAgent& agent) {
     SetMoving(agent, false);
-    const auto it = std::find(_agents.begin(), _agents.end(), &agent);
+    const auto it = FindAgent(agent);
     if (it != _agents.end()) {
         _agents.erase(it);
     }

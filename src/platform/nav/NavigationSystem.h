@@ -93,6 +93,8 @@ private:
         NavMeshAgent* agent = nullptr; // null while the walk runs, once it has no path
     };
 
+    // The agent's place in the list of agents, or its end.
+    std::vector<NavMeshAgent*>::iterator FindAgent(const NavMeshAgent& agent);
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
     // Puts the agent on the list of agents with a path, or takes it off.

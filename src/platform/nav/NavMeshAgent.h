@@ -71,7 +71,7 @@ private:
     NavigationSystem* _system = nullptr;
     // Order of registration with the system; agents with a path advance in this order.
     std::uint64_t _registration = 0;
-    // On the system's list of agents with a path.
+    // Its bit is set among the system's agents with a path.
     bool _moving = false;
     std::vector<glm::vec3> _corners; // sized once, reused by every plan
     int _cornerCount = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace Platform {
@@ -149,7 +150,7 @@ void ObstacleShapeSwitched(Shape& shape) {
 
 NavigationSystem::NavigationSystem() : _mesh(std::make_unique<NavMesh>(_settings)) {
     _agents.reserve(256);
-    _moving.reserve(256);
+    _withPath.reserve(64);
     _changed.reserve(256);
 }
 
@@ -284,62 +285,38 @@ void NavigationSystem::Update() {
 
 void NavigationSystem::AdvanceAgents(float deltaTime) {
     // Agents without a path would only have their velocity set to 0, which it is already.
-    _walking = true;
-    for (_walkIndex = 0; _walkIndex < _moving.size(); ++_walkIndex) {
-        NavMeshAgent* agent = _moving[_walkIndex].agent;
-        if (agent == nullptr) {
-            continue;
-        }
-        agent->Advance(deltaTime);
-        if (!agent->HasPath()) {
-            // Arrived, or the rest of a cut path could not be planned.
-            _moving[_walkIndex].agent = nullptr;
-            agent->_moving = false;
-            ++_vacant;
+    for (std::size_t w = 0; w < _withPath.size(); ++w) {
+        std::uint64_t bits = _withPath[w];
+        while (bits != 0) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            bits &= bits - 1;
+            NavMeshAgent* agent = _agents[i];
+            agent->Advance(deltaTime);
+            if (!agent->HasPath()) {
+                _withPath[w] &= ~(std::uint64_t{1} << (i % 64));
+                agent->_moving = false;
+                --_withPathCount;
+            }
         }
     }
-    _walking = false;
-    if (_vacant > 0) {
-        std::erase_if(_moving, [](const MovingEntry& e) { return e.agent == nullptr; });
-        _vacant = 0;
-    }
-}
-
-std::vector<NavigationSystem::MovingEntry>::iterator NavigationSystem::FindMoving(const NavMeshAgent& agent) {
-    return std::lower_bound(
-        _moving.begin(), _moving.end(), agent._registration,
-        [](const MovingEntry& e, std::uint64_t registration) { return e.registration < registration; });
 }
 
 void NavigationSystem::SetMoving(NavMeshAgent& agent, bool moving) {
     if (agent._moving == moving) {
         return;
     }
+    const auto it = FindAgent(agent);
+    if (it == _agents.end()) {
+        return;
+    }
     agent._moving = moving;
-    const auto it = FindMoving(agent);
-    const bool found = it != _moving.end() && it->registration == agent._registration;
+    const auto i = static_cast<std::size_t>(it - _agents.begin());
     if (moving) {
-        if (found) {
-            // Taken off earlier in the same walk: its place is kept.
-            it->agent = &agent;
-            --_vacant;
-            return;
-        }
-        const auto at = static_cast<std::size_t>(it - _moving.begin());
-        _moving.insert(it, MovingEntry{agent._registration, &agent});
-        if (_walking && at <= _walkIndex) {
-            ++_walkIndex; // registered before the one advancing now: it waits for the next frame
-        }
-        return;
-    }
-    if (!found) {
-        return;
-    }
-    if (_walking) {
-        it->agent = nullptr;
-        ++_vacant;
+        _withPath[i / 64] |= std::uint64_t{1} << (i % 64);
+        ++_withPathCount;
     } else {
-        _moving.erase(it);
+        _withPath[i / 64] &= ~(std::uint64_t{1} << (i % 64));
+        --_withPathCount;
     }
 }
 
@@ -357,16 +334,33 @@ void NavigationSystem::Register(NavMeshAgent& agent) {
     }
     agent._registration = _nextRegistration++;
     _agents.push_back(&agent);
+    if (_withPath.size() * 64 < _agents.size()) {
+        _withPath.push_back(0);
+    }
     if (agent.HasPath()) {
         SetMoving(agent, true);
     }
 }
 
 void NavigationSystem::Unregister(NavMeshAgent& agent) {
-    SetMoving(agent, false);
     const auto it = FindAgent(agent);
-    if (it != _agents.end()) {
-        _agents.erase(it);
+    if (it == _agents.end()) {
+        return;
+    }
+    if (agent._moving) {
+        agent._moving = false;
+        --_withPathCount;
+    }
+    const auto k = static_cast<std::size_t>(it - _agents.begin());
+    _agents.erase(it);
+    // The agent's bit goes, and those above it move down one place with the agents.
+    std::size_t w = k / 64;
+    const std::uint64_t below = _withPath[w] & ((std::uint64_t{1} << (k % 64)) - 1);
+    const std::uint64_t above = ((_withPath[w] >> (k % 64)) >> 1) << (k % 64);
+    _withPath[w] = below | above;
+    for (; w + 1 < _withPath.size(); ++w) {
+        _withPath[w] |= (_withPath[w + 1] & 1) << 63;
+        _withPath[w + 1] >>= 1;
     }
 }
 

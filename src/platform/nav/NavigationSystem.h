@@ -70,7 +70,7 @@ public:
     int ActiveObstacleCount() const;
     // Enabled agents, and those of them with a path: the ones each Update advances.
     int AgentCount() const { return static_cast<int>(_agents.size()); }
-    int AgentsWithPathCount() const { return static_cast<int>(_moving.size() - _vacant); }
+    int AgentsWithPathCount() const { return _withPathCount; }
 
     // Keeps a directly moved character on the mesh: the position after moving by `delta`,
     // slid along walls and obstacles. Without a mesh it moves freely.
@@ -87,19 +87,14 @@ private:
         NavMesh::ObstacleId id = NavMesh::NoObstacle;
     };
 
-    // An agent that moves, by its registration number: the list is kept sorted by it.
-    struct MovingEntry {
-        std::uint64_t registration = 0;
-        NavMeshAgent* agent = nullptr; // null while the walk runs, once it has no path
-    };
-
     // The agent's place in the list of agents, or its end.
     std::vector<NavMeshAgent*>::iterator FindAgent(const NavMeshAgent& agent);
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
-    // Puts the agent on the list of agents with a path, or takes it off.
+    // Sets or clears the agent's bit among those with a path.
     void SetMoving(NavMeshAgent& agent, bool moving);
-    std::vector<MovingEntry>::iterator FindMoving(const NavMeshAgent& agent);
+    // Advances the agents whose bit is set, in the order of the list. An advance only moves its
+    // own object (transforms call nobody back), so no agent comes or goes during the walk.
     void AdvanceAgents(float deltaTime);
     void Forget(NavMeshObstacleLink& link);
     void DetachLinks();
@@ -117,15 +112,12 @@ private:
     std::vector<NavMeshObstacleLink*> _links;
     // Entries to look at in the next Update, in any order and maybe twice.
     std::vector<std::size_t> _changed;
-    // Every enabled agent, in registration order.
+    // Every enabled agent, in registration order (so sorted by the agents' numbers).
     std::vector<NavMeshAgent*> _agents;
     std::uint64_t _nextRegistration = 1;
-    // The agents with a path, in registration order. While the walk over it runs, entries are
-    // cleared instead of erased, and the walk's place moves with an entry put before it.
-    std::vector<MovingEntry> _moving;
-    bool _walking = false;
-    std::size_t _walkIndex = 0;
-    std::size_t _vacant = 0;
+    // A bit for each agent of the list, set while it has a path; words of 64 agents.
+    std::vector<std::uint64_t> _withPath;
+    int _withPathCount = 0;
 };
 
 // The navigation system of the running engine.

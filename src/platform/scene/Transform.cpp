@@ -75,16 +75,14 @@ const Transform::WorldPose& Transform::World() const {
     return _world;
 }
 
-glm::vec3 Transform::Position() const {
-    if (!_world.positionValid) {
-        // As World() works it out.
-        if (const Transform* parent = Parent()) {
-            _world.position = glm::vec3(parent->World().matrix * glm::vec4(_localPosition, 1.0f));
-        } else {
-            _world.position = _localPosition;
-        }
-        _world.positionValid = true;
+glm::vec3 Transform::WorkOutPosition() const {
+    // As World() works it out.
+    if (const Transform* parent = Parent()) {
+        _world.position = glm::vec3(parent->World().matrix * glm::vec4(_localPosition, 1.0f));
+    } else {
+        _world.position = _localPosition;
     }
+    _world.positionValid = true;
     return _world.position;
 }
 
@@ -111,6 +109,20 @@ void Transform::Invalidate() {
     }
 }
 
+void Transform::AssignLocalPosition(const glm::vec3& position) {
+    if (!SameBits(position, _localPosition)) {
+        _localPosition = position;
+        Invalidate();
+    }
+}
+
+void Transform::AssignLocalRotation(const glm::quat& rotation) {
+    if (!SameBits(rotation, _localRotation)) {
+        _localRotation = rotation;
+        Invalidate();
+    }
+}
+
 void Transform::AssignLocal(const glm::vec3& position, const glm::quat& rotation) {
     if (SameBits(position, _localPosition) && SameBits(rotation, _localRotation)) {
         return;
@@ -130,13 +142,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = Parent();
-    AssignLocal(parent != nullptr ? parent->InverseTransformPoint(world) : world, _localRotation);
+    AssignLocalPosition(parent != nullptr ? parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = Parent();
-    AssignLocal(_localPosition,
-                glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * world : world));
+    AssignLocalRotation(glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * world : world));
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {

@@ -19,16 +19,16 @@ namespace Platform {
 class Transform final : public Component {
 public:
     glm::vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { AssignLocal(p, _localRotation); }
+    void SetLocalPosition(const glm::vec3& p) { AssignLocalPosition(p); }
     glm::quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { AssignLocal(_localPosition, glm::normalize(q)); }
+    void SetLocalRotation(const glm::quat& q) { AssignLocalRotation(glm::normalize(q)); }
     glm::vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(const glm::vec3& s);
     glm::vec3 LocalEulerAngles() const { return ToEuler(_localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { AssignLocal(_localPosition, FromEuler(degrees)); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { AssignLocalRotation(FromEuler(degrees)); }
 
     // Asks for the world position alone, so the world matrix is not worked out for it.
-    glm::vec3 Position() const;
+    glm::vec3 Position() const { return _world.positionValid ? _world.position : WorkOutPosition(); }
     void SetPosition(const glm::vec3& world);
     glm::quat Rotation() const { return World().rotation; }
     void SetRotation(const glm::quat& world);
@@ -86,7 +86,10 @@ private:
     static std::vector<std::unique_ptr<GameObject>>& SiblingList(GameObject& object);
     const WorldPose& World() const;
     const glm::mat4& WorldInverse() const;
-    // Sets the local position and rotation, clearing the kept world poses when either changed.
+    glm::vec3 WorkOutPosition() const;
+    // Set the local values, clearing the kept world poses when one changed.
+    void AssignLocalPosition(const glm::vec3& position);
+    void AssignLocalRotation(const glm::quat& rotation);
     void AssignLocal(const glm::vec3& position, const glm::quat& rotation);
     // Clears the kept world pose here and below. A transform whose pose is not kept has none
     // kept below it either, so the walk stops there.

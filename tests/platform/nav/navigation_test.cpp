@@ -369,6 +369,32 @@ TEST_F(WalledFloor, OnlyAgentsWithAPathAreAdvancedAndTheListFollowsEveryChangeOf
     EXPECT_EQ(nav.AgentsWithPathCount(), 0);
 }
 
+TEST_F(WalledFloor, AgentsLeavingAmongManyKeepTheOthersPathsToTheirOwners) {
+    // More agents than one word of bits, some walking; agents leave below, among and above them.
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 150; ++i) {
+        agents.push_back(&Walker({-9.0f + 0.1f * static_cast<float>(i), 0.0f, -8.0f}, 1.0f));
+    }
+    const auto walking = [](int i) { return i % 3 == 0; };
+    for (int i = 0; i < 150; ++i) {
+        if (walking(i)) {
+            ASSERT_TRUE(agents[static_cast<std::size_t>(i)]->SetDestination(
+                agents[static_cast<std::size_t>(i)]->transform().Position() + glm::vec3(0.0f, 0.0f, 5.0f)));
+        }
+    }
+    for (const int leaving : {149, 70, 63, 64, 10, 0}) {
+        agents[static_cast<std::size_t>(leaving)]->SetEnabled(false);
+    }
+    EXPECT_EQ(Navigation::System().AgentCount(), 144);
+    EXPECT_EQ(Navigation::System().AgentsWithPathCount(), 50 - 2); // 0 and 63 walked
+    engine.StepFrames(30);
+    for (int i = 0; i < 150; ++i) {
+        const NavMeshAgent& agent = *agents[static_cast<std::size_t>(i)];
+        const bool moves = walking(i) && agent.IsActiveAndEnabled();
+        EXPECT_EQ(agent.transform().Position().z > -8.0f, moves) << "agent " << i;
+    }
+}
+
 TEST_F(WalledFloor, AgentsOnAPathCutShortStayOnTheListUntilTheyArrive) {
     Platform::NavMeshSettings settings = Navigation::System().Settings();
     settings.MaxCorners = 2;

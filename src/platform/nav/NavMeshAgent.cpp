@@ -24,7 +24,7 @@ void NavMeshAgent::OnEnable() {
 void NavMeshAgent::OnDisable() {
     ClearPath();
     _hasTarget = false;
-    // Unregistering takes the agent off the list of those with a path.
+    // Unregistering also clears its bit among the agents with a path.
     if (_system != nullptr) {
         _system->Unregister(*this);
         _system = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace Game::Level {
 
@@ -120,7 +121,15 @@ void UnitView::LateUpdate() {
 
 void UnitView::FaceBubble() {
     const glm::quat rotation = transform().Rotation();
-    _dialogueCanvas->transform().SetEulerAngles(glm::vec3(kBubblePitch, -rotation.y, -rotation.z));
+    const glm::vec3 angles(kBubblePitch, -rotation.y, -rotation.z);
+    // Most frames the character has not turned: the turn made last time is the one wanted, and
+    // setting it again leaves the bubble's pose as it is.
+    if (!_bubbleTurnKept || std::memcmp(&angles, &_bubbleAngles, sizeof angles) != 0) {
+        _bubbleAngles = angles;
+        _bubbleTurn = Platform::Transform::FromEuler(angles);
+        _bubbleTurnKept = true;
+    }
+    _dialogueCanvas->transform().SetRotation(_bubbleTurn);
 }
 
 } // namespace Game::Level

@@ -92,6 +92,10 @@ private:
     int _currentDialogueType = 0;
     int _dialogueLinesLength = 0;
     int _randomDialogue = 0;
+    // The bubble's last turn and the angles it was made from.
+    glm::vec3 _bubbleAngles{0.0f};
+    glm::quat _bubbleTurn{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _bubbleTurnKept = false;
 };
 
 // A character that carries items on a stack: the player and the loaders.

@@ -24,9 +24,16 @@ void NavMeshAgent::OnEnable() {
 void NavMeshAgent::OnDisable() {
     ClearPath();
     _hasTarget = false;
+    // Unregistering also clears its bit among the agents with a path.
     if (_system != nullptr) {
         _system->Unregister(*this);
         _system = nullptr;
+    }
+}
+
+void NavMeshAgent::SyncMoving() {
+    if (_system != nullptr) {
+        _system->SetMoving(*this, HasPath());
     }
 }
 
@@ -40,6 +47,7 @@ void NavMeshAgent::ClearPath() {
 void NavMeshAgent::ResetPath() {
     ClearPath();
     _hasTarget = false;
+    SyncMoving();
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
@@ -49,7 +57,9 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     }
     _target = target;
     _hasTarget = true;
-    return Plan();
+    const bool planned = Plan();
+    SyncMoving();
+    return planned;
 }
 
 bool NavMeshAgent::Plan() {
@@ -79,6 +89,7 @@ bool NavMeshAgent::Plan() {
 void NavMeshAgent::Replan() {
     if (_hasTarget && (HasPath() || _truncated)) {
         Plan();
+        SyncMoving();
     }
 }
 
@@ -109,11 +120,13 @@ void NavMeshAgent::Advance(float deltaTime) {
         position += toCorner * (budget / distance);
         break;
     }
-    t.SetPosition(position);
-    _velocity = (position - start) / deltaTime;
     if (UpdateRotation && heading.x * heading.x + heading.z * heading.z > 1e-12f) {
-        t.SetRotation(glm::angleAxis(std::atan2(heading.x, heading.z), glm::vec3(0.0f, 1.0f, 0.0f)));
+        t.SetPositionAndRotation(
+            position, glm::angleAxis(std::atan2(heading.x, heading.z), glm::vec3(0.0f, 1.0f, 0.0f)));
+    } else {
+        t.SetPosition(position);
     }
+    _velocity = (position - start) / deltaTime;
     if (!HasPath() && !_truncated) {
         _velocity = glm::vec3(0.0f); // arrived
     }

@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldVisitor.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -16,7 +17,8 @@ class NavigationSystem;
 // Walks its object along the shortest path on the navigation mesh at `Speed`, corner to
 // corner, with no avoidance of other agents. A destination that lies on the mesh is reached
 // exactly; one off the mesh is replaced by the nearest mesh point. The agent works while the
-// component is enabled and its object active; disabling it drops the path.
+// component is enabled and its object active; disabling it drops the path. Only agents with a
+// path are visited by the navigation system's update; the others cost nothing per frame.
 class NavMeshAgent : public Component {
 public:
     float Speed = 3.5f;
@@ -62,8 +64,15 @@ private:
     void Replan();
     void Advance(float deltaTime);
     void ClearPath();
+    // Tells the system whether the agent has a path to walk, after a change made outside its
+    // update.
+    void SyncMoving();
 
     NavigationSystem* _system = nullptr;
+    // Order of registration with the system; agents with a path advance in this order.
+    std::uint64_t _registration = 0;
+    // Its bit is set among the system's agents with a path.
+    bool _moving = false;
     std::vector<glm::vec3> _corners; // sized once, reused by every plan
     int _cornerCount = 0;
     int _next = 0;

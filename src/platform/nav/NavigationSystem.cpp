@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace Platform {
@@ -149,6 +150,7 @@ void ObstacleShapeSwitched(Shape& shape) {
 
 NavigationSystem::NavigationSystem() : _mesh(std::make_unique<NavMesh>(_settings)) {
     _agents.reserve(256);
+    _withPath.reserve(64);
     _changed.reserve(256);
 }
 
@@ -156,6 +158,7 @@ NavigationSystem::~NavigationSystem() {
     DetachLinks();
     for (NavMeshAgent* agent : _agents) {
         agent->_system = nullptr;
+        agent->_moving = false;
         agent->ClearPath();
     }
 }
@@ -277,22 +280,87 @@ void NavigationSystem::Update() {
     if (_mesh->ApplyObstacleChanges()) {
         ReplanAgents();
     }
-    const float dt = Time::DeltaTime();
-    for (NavMeshAgent* agent : _agents) {
-        agent->Advance(dt);
+    AdvanceAgents(Time::DeltaTime());
+}
+
+void NavigationSystem::AdvanceAgents(float deltaTime) {
+    // Agents without a path would only have their velocity set to 0, which it is already.
+    for (std::size_t w = 0; w < _withPath.size(); ++w) {
+        std::uint64_t bits = _withPath[w];
+        while (bits != 0) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            bits &= bits - 1;
+            NavMeshAgent* agent = _agents[i];
+            agent->Advance(deltaTime);
+            if (!agent->HasPath()) {
+                _withPath[w] &= ~(std::uint64_t{1} << (i % 64));
+                agent->_moving = false;
+                --_withPathCount;
+            }
+        }
     }
 }
 
+void NavigationSystem::SetMoving(NavMeshAgent& agent, bool moving) {
+    if (agent._moving == moving) {
+        return;
+    }
+    const auto it = FindAgent(agent);
+    if (it == _agents.end()) {
+        return;
+    }
+    agent._moving = moving;
+    const auto i = static_cast<std::size_t>(it - _agents.begin());
+    if (moving) {
+        _withPath[i / 64] |= std::uint64_t{1} << (i % 64);
+        ++_withPathCount;
+    } else {
+        _withPath[i / 64] &= ~(std::uint64_t{1} << (i % 64));
+        --_withPathCount;
+    }
+}
+
+std::vector<NavMeshAgent*>::iterator NavigationSystem::FindAgent(const NavMeshAgent& agent) {
+    // The list is in registration order, so it is sorted by the numbers.
+    const auto it = std::lower_bound(
+        _agents.begin(), _agents.end(), agent._registration,
+        [](const NavMeshAgent* a, std::uint64_t registration) { return a->_registration < registration; });
+    return it != _agents.end() && *it == &agent ? it : _agents.end();
+}
+
 void NavigationSystem::Register(NavMeshAgent& agent) {
-    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) {
-        _agents.push_back(&agent);
+    if (FindAgent(agent) != _agents.end()) {
+        return;
+    }
+    agent._registration = _nextRegistration++;
+    _agents.push_back(&agent);
+    if (_withPath.size() * 64 < _agents.size()) {
+        _withPath.push_back(0);
+    }
+    if (agent.HasPath()) {
+        SetMoving(agent, true);
     }
 }
 
 void NavigationSystem::Unregister(NavMeshAgent& agent) {
-    const auto it = std::find(_agents.begin(), _agents.end(), &agent);
-    if (it != _agents.end()) {
-        _agents.erase(it);
+    const auto it = FindAgent(agent);
+    if (it == _agents.end()) {
+        return;
+    }
+    if (agent._moving) {
+        agent._moving = false;
+        --_withPathCount;
+    }
+    const auto k = static_cast<std::size_t>(it - _agents.begin());
+    _agents.erase(it);
+    // The agent's bit goes, and those above it move down one place with the agents.
+    std::size_t w = k / 64;
+    const std::uint64_t below = _withPath[w] & ((std::uint64_t{1} << (k % 64)) - 1);
+    const std::uint64_t above = ((_withPath[w] >> (k % 64)) >> 1) << (k % 64);
+    _withPath[w] = below | above;
+    for (; w + 1 < _withPath.size(); ++w) {
+        _withPath[w] |= (_withPath[w + 1] & 1) << 63;
+        _withPath[w + 1] >>= 1;
     }
 }
 

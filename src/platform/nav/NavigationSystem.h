@@ -4,6 +4,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,7 +43,8 @@ private:
 // Holds the navigation mesh of the loaded scenes and walks the agents. Walkable shapes
 // (active or not) make the floor; obstacle shapes block it while they are active and enabled.
 // An obstacle is looked at again only when its object or shape is switched, and the mesh
-// changes in the next Update. Agents move after the components' Update, by the scaled frame time.
+// changes in the next Update. Agents move after the components' Update, by the scaled frame time;
+// only those with a path are visited, in the order they registered in.
 class NavigationSystem final : public EngineSystem {
 public:
     NavigationSystem();
@@ -66,6 +68,9 @@ public:
     // Obstacle shapes found by the last Rebuild, and how many of them block now.
     int ObstacleCount() const { return static_cast<int>(_obstacles.size()); }
     int ActiveObstacleCount() const;
+    // Enabled agents, and those of them with a path: the ones each Update advances.
+    int AgentCount() const { return static_cast<int>(_agents.size()); }
+    int AgentsWithPathCount() const { return _withPathCount; }
 
     // Keeps a directly moved character on the mesh: the position after moving by `delta`,
     // slid along walls and obstacles. Without a mesh it moves freely.
@@ -82,8 +87,15 @@ private:
         NavMesh::ObstacleId id = NavMesh::NoObstacle;
     };
 
+    // The agent's place in the list of agents, or its end.
+    std::vector<NavMeshAgent*>::iterator FindAgent(const NavMeshAgent& agent);
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
+    // Sets or clears the agent's bit among those with a path.
+    void SetMoving(NavMeshAgent& agent, bool moving);
+    // Advances the agents whose bit is set, in the order of the list. An advance only moves its
+    // own object (transforms call nobody back), so no agent comes or goes during the walk.
+    void AdvanceAgents(float deltaTime);
     void Forget(NavMeshObstacleLink& link);
     void DetachLinks();
     // The obstacles of a link are looked at in the next Update.
@@ -100,7 +112,12 @@ private:
     std::vector<NavMeshObstacleLink*> _links;
     // Entries to look at in the next Update, in any order and maybe twice.
     std::vector<std::size_t> _changed;
+    // Every enabled agent, in registration order (so sorted by the agents' numbers).
     std::vector<NavMeshAgent*> _agents;
+    std::uint64_t _nextRegistration = 1;
+    // A bit for each agent of the list, set while it has a path; words of 64 agents.
+    std::vector<std::uint64_t> _withPath;
+    int _withPathCount = 0;
 };
 
 // The navigation system of the running engine.

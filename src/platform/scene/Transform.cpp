@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -21,6 +22,13 @@ float NormalizeDegrees(float degrees) {
     }
     // Values a hair below 360 come from rounding of an angle of 0.
     return d >= 359.9999f ? 0.0f : d;
+}
+
+// Equal bit for bit: 0 and -0 differ, a NaN equals itself. Setting a value that compares so
+// changes no result worked out from it.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 } // namespace
@@ -45,11 +53,14 @@ const Transform::WorldPose& Transform::World() const {
     if (_world.valid) {
         return _world;
     }
-    // The same products, in the same order, as walking up the parents every time.
+    // The same products, in the same order, as walking up the parents every time. A position
+    // asked for alone since the last change was worked out the same way and is kept.
     if (const Transform* parent = Parent()) {
         const WorldPose& above = parent->World();
         _world.matrix = above.matrix * LocalMatrix();
-        _world.position = glm::vec3(above.matrix * glm::vec4(_localPosition, 1.0f));
+        if (!_world.positionValid) {
+            _world.position = glm::vec3(above.matrix * glm::vec4(_localPosition, 1.0f));
+        }
         _world.rotation = above.rotation * _localRotation;
         _world.lossyScale = above.lossyScale * _localScale;
     } else {
@@ -59,8 +70,20 @@ const Transform::WorldPose& Transform::World() const {
         _world.lossyScale = _localScale;
     }
     _world.valid = true;
+    _world.positionValid = true;
     _world.inverseValid = false;
     return _world;
+}
+
+glm::vec3 Transform::WorkOutPosition() const {
+    // As World() works it out.
+    if (const Transform* parent = Parent()) {
+        _world.position = glm::vec3(parent->World().matrix * glm::vec4(_localPosition, 1.0f));
+    } else {
+        _world.position = _localPosition;
+    }
+    _world.positionValid = true;
+    return _world.position;
 }
 
 const glm::mat4& Transform::WorldInverse() const {
@@ -73,26 +96,69 @@ const glm::mat4& Transform::WorldInverse() const {
 }
 
 void Transform::Invalidate() {
-    if (!_world.valid) {
-        return;
-    }
+    // Only a transform whose whole pose is kept may have poses kept below it.
+    const bool below = _world.valid;
     _world.valid = false;
     _world.inverseValid = false;
+    _world.positionValid = false;
+    if (!below) {
+        return;
+    }
     for (const auto& child : gameObject()._children) {
         child->_transform->Invalidate();
     }
 }
 
+void Transform::AssignLocalPosition(const glm::vec3& position) {
+    if (!SameBits(position, _localPosition)) {
+        _localPosition = position;
+        Invalidate();
+    }
+}
+
+void Transform::AssignLocalRotation(const glm::quat& rotation) {
+    if (!SameBits(rotation, _localRotation)) {
+        _localRotation = rotation;
+        Invalidate();
+    }
+}
+
+void Transform::AssignLocal(const glm::vec3& position, const glm::quat& rotation) {
+    if (SameBits(position, _localPosition) && SameBits(rotation, _localRotation)) {
+        return;
+    }
+    _localPosition = position;
+    _localRotation = rotation;
+    Invalidate();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    if (SameBits(s, _localScale)) {
+        return;
+    }
+    _localScale = s;
+    Invalidate();
+}
+
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = Parent();
-    _localPosition = parent != nullptr ? parent->InverseTransformPoint(world) : world;
-    Invalidate();
+    AssignLocalPosition(parent != nullptr ? parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = Parent();
-    _localRotation = glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * world : world);
-    Invalidate();
+    AssignLocalRotation(glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * world : world));
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    // Both are worked out from the parent alone, so setting one first changes nothing of the other.
+    const Transform* parent = Parent();
+    if (parent == nullptr) {
+        AssignLocal(position, glm::normalize(rotation));
+        return;
+    }
+    AssignLocal(parent->InverseTransformPoint(position),
+                glm::normalize(glm::inverse(parent->Rotation()) * rotation));
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

@@ -14,34 +14,26 @@ namespace Platform {
 // turns forward (+Z) toward +X; Euler angles are degrees, applied Z, then X, then Y.
 //
 // The world pose is worked out when it is first asked for and kept until this transform or one
-// above it changes (a setter, or a move to another parent), which clears it down the subtree.
+// above it changes (a setter, or a move to another parent), which clears it down the subtree. A
+// setter that leaves the local values bit for bit as they were clears nothing.
 class Transform final : public Component {
 public:
     glm::vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) {
-        _localPosition = p;
-        Invalidate();
-    }
+    void SetLocalPosition(const glm::vec3& p) { AssignLocalPosition(p); }
     glm::quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) {
-        _localRotation = glm::normalize(q);
-        Invalidate();
-    }
+    void SetLocalRotation(const glm::quat& q) { AssignLocalRotation(glm::normalize(q)); }
     glm::vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) {
-        _localScale = s;
-        Invalidate();
-    }
+    void SetLocalScale(const glm::vec3& s);
     glm::vec3 LocalEulerAngles() const { return ToEuler(_localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) {
-        _localRotation = FromEuler(degrees);
-        Invalidate();
-    }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { AssignLocalRotation(FromEuler(degrees)); }
 
-    glm::vec3 Position() const { return World().position; }
+    // Asks for the world position alone, so the world matrix is not worked out for it.
+    glm::vec3 Position() const { return _world.positionValid ? _world.position : WorkOutPosition(); }
     void SetPosition(const glm::vec3& world);
     glm::quat Rotation() const { return World().rotation; }
     void SetRotation(const glm::quat& world);
+    // Both at once, as SetPosition then SetRotation would set them.
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     glm::vec3 EulerAngles() const { return ToEuler(Rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
     glm::vec3 LossyScale() const { return World().lossyScale; }
@@ -87,11 +79,18 @@ private:
         glm::vec3 lossyScale{1.0f};
         bool valid = false;
         bool inverseValid = false;
+        // The position alone is kept (it is also whenever valid is).
+        bool positionValid = false;
     };
 
     static std::vector<std::unique_ptr<GameObject>>& SiblingList(GameObject& object);
     const WorldPose& World() const;
     const glm::mat4& WorldInverse() const;
+    glm::vec3 WorkOutPosition() const;
+    // Set the local values, clearing the kept world poses when one changed.
+    void AssignLocalPosition(const glm::vec3& position);
+    void AssignLocalRotation(const glm::quat& rotation);
+    void AssignLocal(const glm::vec3& position, const glm::quat& rotation);
     // Clears the kept world pose here and below. A transform whose pose is not kept has none
     // kept below it either, so the walk stops there.
     void Invalidate();

@@ -307,6 +307,174 @@ TEST_F(WalledFloor, AgentControls) {
     EXPECT_EQ(body.Position(), glm::vec3(3.0f, 0.0f, -3.0f));
 }
 
+TEST_F(WalledFloor, OnlyAgentsWithAPathAreAdvancedAndTheListFollowsEveryChangeOfPath) {
+    Platform::NavigationSystem& nav = Navigation::System();
+    NavMeshAgent& agent = Walker({-5.0f, 0.0f, -5.0f}, 3.0f);
+    NavMeshAgent& other = Walker({5.0f, 0.0f, -5.0f}, 3.0f);
+    Platform::Transform& body = agent.transform();
+    EXPECT_EQ(nav.AgentCount(), 2);
+    EXPECT_EQ(nav.AgentsWithPathCount(), 0);
+
+    // Given a path it walks until it arrives, then leaves the list with no velocity.
+    ASSERT_TRUE(agent.SetDestination({-4.0f, 0.0f, -5.0f}));
+    EXPECT_EQ(nav.AgentsWithPathCount(), 1);
+    ASSERT_TRUE(WalkToEnd(engine, agent, 60));
+    EXPECT_EQ(body.Position(), glm::vec3(-4.0f, 0.0f, -5.0f));
+    EXPECT_EQ(agent.Velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(nav.AgentsWithPathCount(), 0);
+
+    // A new path puts it back; a path to where it stands puts it on and off in one frame.
+    ASSERT_TRUE(agent.SetDestination({-3.0f, 0.0f, -5.0f}));
+    ASSERT_TRUE(other.SetDestination(other.transform().Position()));
+    EXPECT_EQ(nav.AgentsWithPathCount(), 2);
+    engine.Step();
+    EXPECT_EQ(nav.AgentsWithPathCount(), 1);
+    EXPECT_GT(body.Position().x, -4.0f);
+
+    // Stopped it keeps its path and stands with no velocity.
+    agent.IsStopped = true;
+    engine.Step();
+    const glm::vec3 held = body.Position();
+    engine.StepFrames(3);
+    EXPECT_EQ(body.Position(), held);
+    EXPECT_EQ(agent.Velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(nav.AgentsWithPathCount(), 1);
+    agent.IsStopped = false;
+
+    // A path dropped, warped away, refused or lost with the component: off the list each time.
+    agent.ResetPath();
+    EXPECT_EQ(nav.AgentsWithPathCount(), 0);
+    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 5.0f}));
+    EXPECT_TRUE(agent.Warp({-5.0f, 0.0f, -5.0f}));
+    EXPECT_EQ(nav.AgentsWithPathCount(), 0);
+    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 5.0f}));
+    agent.SetEnabled(false);
+    EXPECT_EQ(nav.AgentCount(), 1);
+    EXPECT_EQ(nav.AgentsWithPathCount(), 0);
+    agent.SetEnabled(true);
+    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 5.0f}));
+    agent.gameObject().SetActive(false);
+    EXPECT_EQ(nav.AgentsWithPathCount(), 0);
+    agent.gameObject().SetActive(true);
+
+    // Destroyed while walking, beside another walker: gone from both lists, the other walks on.
+    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 5.0f}));
+    ASSERT_TRUE(other.SetDestination({5.0f, 0.0f, 5.0f}));
+    engine.Step();
+    GameObject::Destroy(agent.gameObject());
+    engine.Step();
+    EXPECT_EQ(nav.AgentCount(), 1);
+    EXPECT_EQ(nav.AgentsWithPathCount(), 1);
+    EXPECT_TRUE(WalkToEnd(engine, other, 600));
+    EXPECT_EQ(nav.AgentsWithPathCount(), 0);
+}
+
+TEST_F(WalledFloor, AgentsLeavingAmongManyKeepTheOthersPathsToTheirOwners) {
+    // More agents than one word of bits, some walking; agents leave below, among and above them.
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 150; ++i) {
+        agents.push_back(&Walker({-9.0f + 0.1f * static_cast<float>(i), 0.0f, -8.0f}, 1.0f));
+    }
+    const auto walking = [](int i) { return i % 3 == 0; };
+    for (int i = 0; i < 150; ++i) {
+        if (walking(i)) {
+            ASSERT_TRUE(agents[static_cast<std::size_t>(i)]->SetDestination(
+                agents[static_cast<std::size_t>(i)]->transform().Position() + glm::vec3(0.0f, 0.0f, 5.0f)));
+        }
+    }
+    for (const int leaving : {149, 70, 63, 64, 10, 0}) {
+        agents[static_cast<std::size_t>(leaving)]->SetEnabled(false);
+    }
+    EXPECT_EQ(Navigation::System().AgentCount(), 144);
+    EXPECT_EQ(Navigation::System().AgentsWithPathCount(), 50 - 2); // 0 and 63 walked
+    engine.StepFrames(30);
+    for (int i = 0; i < 150; ++i) {
+        const NavMeshAgent& agent = *agents[static_cast<std::size_t>(i)];
+        const bool moves = walking(i) && agent.IsActiveAndEnabled();
+        EXPECT_EQ(agent.transform().Position().z > -8.0f, moves) << "agent " << i;
+    }
+}
+
+TEST_F(WalledFloor, AgentsOnAPathCutShortStayOnTheListUntilTheyArrive) {
+    Platform::NavMeshSettings settings = Navigation::System().Settings();
+    settings.MaxCorners = 2;
+    Navigation::System().SetSettings(settings);
+    ASSERT_TRUE(Navigation::Rebuild());
+    NavMeshAgent& agent = Walker({0.0f, 0.0f, -5.0f}, 3.5f);
+    ASSERT_TRUE(agent.SetDestination({0.0f, 0.0f, 5.0f}));
+    int frames = 0;
+    while (agent.HasPath() && frames < 600) {
+        EXPECT_EQ(Navigation::System().AgentsWithPathCount(), 1) << "frame " << frames;
+        engine.Step();
+        ++frames;
+    }
+    EXPECT_LT(glm::distance(agent.transform().Position(), glm::vec3(0.0f, 0.0f, 5.0f)), 1e-4f);
+    EXPECT_EQ(Navigation::System().AgentsWithPathCount(), 0);
+}
+
+// A walker carried by another walker's object shows which of the two moved first in a frame: the
+// carried one lands exactly on its destination only if the carrier moved before it.
+TEST(NavigationOrder, AgentsWithAPathAdvanceInTheOrderTheyRegisteredIn) {
+    struct Case {
+        const char* name;
+        bool carrierRegistersFirst;
+        bool carrierGetsItsPathFirst;
+        bool carrierEnabledAgain; // registers anew, after the other
+    };
+    const Case cases[] = {
+        {"carrier registered first", true, false, false},
+        {"carrier registered first, path given last", true, true, false},
+        {"carried registered first", false, true, false},
+        {"carried registered first, path given last", false, false, false},
+        {"carrier registered first, then enabled again", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        Floor(20.0f, 20.0f);
+        ASSERT_TRUE(Navigation::Rebuild());
+        GameObject& carrierObject = GameObject::Create("Carrier");
+        carrierObject.transform().SetPosition({-5.0f, 0.0f, 5.0f});
+        GameObject& carriedObject = GameObject::Create("Carried", &carrierObject.transform());
+        carriedObject.transform().SetLocalPosition({0.0f, 0.0f, -4.0f});
+        NavMeshAgent* carrier = nullptr;
+        NavMeshAgent* carried = nullptr;
+        if (c.carrierRegistersFirst) {
+            carrier = &carrierObject.AddComponent<NavMeshAgent>();
+            carried = &carriedObject.AddComponent<NavMeshAgent>();
+        } else {
+            carried = &carriedObject.AddComponent<NavMeshAgent>();
+            carrier = &carrierObject.AddComponent<NavMeshAgent>();
+        }
+        carrier->Speed = 1.0f;
+        carried->Speed = 3.0f;
+        for (NavMeshAgent* agent : {carrier, carried}) {
+            agent->UpdateRotation = false;
+        }
+        if (c.carrierEnabledAgain) {
+            carrier->SetEnabled(false);
+            carrier->SetEnabled(true);
+        }
+        const bool carrierFirst = c.carrierRegistersFirst && !c.carrierEnabledAgain;
+        const glm::vec3 goal(-4.0f, 0.0f, 1.0f);
+        if (c.carrierGetsItsPathFirst) {
+            ASSERT_TRUE(carrier->SetDestination({5.0f, 0.0f, 5.0f}));
+            ASSERT_TRUE(carried->SetDestination(goal));
+        } else {
+            ASSERT_TRUE(carried->SetDestination(goal));
+            ASSERT_TRUE(carrier->SetDestination({5.0f, 0.0f, 5.0f}));
+        }
+        ASSERT_TRUE(WalkToEnd(engine, *carried, 60));
+        ASSERT_TRUE(carrier->HasPath());
+        const float past = carriedObject.transform().Position().x - goal.x;
+        if (carrierFirst) {
+            EXPECT_NEAR(past, 0.0f, 1e-5f);
+        } else {
+            EXPECT_NEAR(past, 1.0f / 60.0f, 1e-4f) << "carried on by the carrier's step after arriving";
+        }
+    }
+}
+
 TEST_F(WalledFloor, SpotsSlightlyAboveTheFloorAreReachedExactlyHigherOnesAtTheFloorBelow) {
     NavMeshAgent& agent = Walker({-3.0f, 0.0f, -3.0f}, 10.0f);
     const glm::vec3 spot(3.0f, 0.2f, -3.0f); // within the rounding of floor heights

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -183,6 +184,110 @@ TEST(TransformMath, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
     other.SetParent(&parent, false);
     EXPECT_NEAR(glm::distance(other.Position(), glm::vec3(10, 0, -2)), 0.0f, 1e-4f);
     EXPECT_THROW(parent.SetParent(&child), std::logic_error);
+}
+
+struct FreshPose {
+    glm::mat4 matrix;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 lossyScale;
+};
+
+// The world pose worked out from the local values up the parents, with nothing kept.
+FreshPose Fresh(const Platform::Transform& t) {
+    if (const Platform::Transform* parent = t.Parent()) {
+        const FreshPose above = Fresh(*parent);
+        return {above.matrix * t.LocalMatrix(), glm::vec3(above.matrix * glm::vec4(t.LocalPosition(), 1.0f)),
+                above.rotation * t.LocalRotation(), above.lossyScale * t.LocalScale()};
+    }
+    return {t.LocalMatrix(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+}
+
+// Three transforms in a chain under a turned, scaled root. After every change the poses kept are
+// checked bit for bit against poses worked out afresh, reading the position alone first (it is
+// kept on its own) and the whole pose after.
+TEST(TransformCache, KeptWorldPosesFollowEveryChangeAndSetsThatChangeNothingKeepThem) {
+    Engine engine;
+    Platform::Transform& root = GameObject::Create("root").transform();
+    Platform::Transform& mid = GameObject::Create("mid", &root).transform();
+    Platform::Transform& leaf = GameObject::Create("leaf", &mid).transform();
+    root.SetPosition({1.0f, 2.0f, 3.0f});
+    root.SetEulerAngles({0.0f, 30.0f, 0.0f});
+    root.SetLocalScale({2.0f, 1.0f, 2.0f});
+    mid.SetLocalPosition({0.0f, 0.0f, 1.0f});
+    mid.SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
+    leaf.SetLocalPosition({1.0f, 0.5f, 0.0f});
+    const glm::quat turn = Platform::Transform::FromEuler({0.0f, 75.0f, 5.0f});
+
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"world position",
+         [&] {
+             mid.SetPosition({4.0f, 1.0f, -2.0f});
+         }},
+        {"world rotation", [&] { mid.SetRotation(turn); }},
+        {"both at once",
+         [&] {
+             mid.SetPositionAndRotation({-3.0f, 0.0f, 2.5f}, glm::inverse(turn));
+         }},
+        {"both at once, as they are", [&] { mid.SetPositionAndRotation(mid.Position(), mid.Rotation()); }},
+        {"local values as they are",
+         [&] {
+             mid.SetLocalPosition(mid.LocalPosition());
+             mid.SetLocalRotation(mid.LocalRotation());
+             root.SetLocalScale(root.LocalScale());
+             root.SetLocalEulerAngles(root.LocalEulerAngles());
+         }},
+        {"the root moved",
+         [&] {
+             root.SetLocalPosition({0.0f, 0.0f, -7.0f});
+         }},
+        {"the root turned", [&] { root.SetRotation(turn); }},
+        {"the root scaled",
+         [&] {
+             root.SetLocalScale({1.0f, 3.0f, 0.5f});
+         }},
+        {"a leaf at the root",
+         [&] {
+             leaf.SetPositionAndRotation({2.0f, 2.0f, 2.0f}, turn);
+         }},
+        {"reparented", [&] { leaf.SetParent(&root); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply();
+        for (const Platform::Transform* t : {&root, &mid, &leaf}) {
+            const FreshPose fresh = Fresh(*t);
+            EXPECT_EQ(t->Position(), fresh.position) << t->gameObject().Name();
+            EXPECT_EQ(t->LocalToWorldMatrix(), fresh.matrix) << t->gameObject().Name();
+            EXPECT_EQ(t->Rotation(), fresh.rotation) << t->gameObject().Name();
+            EXPECT_EQ(t->LossyScale(), fresh.lossyScale) << t->gameObject().Name();
+        }
+    }
+}
+
+TEST(TransformCache, SettingPositionAndRotationAtOnceGivesWhatSettingThemInTurnGives) {
+    Engine engine;
+    const glm::vec3 position(3.0f, -1.0f, 0.25f);
+    const glm::quat rotation = Platform::Transform::FromEuler({20.0f, 110.0f, 0.0f});
+    for (const bool parented : {false, true}) {
+        SCOPED_TRACE(parented ? "under a parent" : "a root");
+        Platform::Transform& parent = GameObject::Create("parent").transform();
+        parent.SetPosition({1.0f, 0.0f, 2.0f});
+        parent.SetEulerAngles({0.0f, -40.0f, 15.0f});
+        parent.SetLocalScale({1.5f, 1.5f, 0.5f});
+        Platform::Transform& once = GameObject::Create("once", parented ? &parent : nullptr).transform();
+        Platform::Transform& inTurn = GameObject::Create("inTurn", parented ? &parent : nullptr).transform();
+        once.SetPositionAndRotation(position, rotation);
+        inTurn.SetPosition(position);
+        inTurn.SetRotation(rotation);
+        EXPECT_EQ(once.LocalPosition(), inTurn.LocalPosition());
+        EXPECT_EQ(once.LocalRotation(), inTurn.LocalRotation());
+        EXPECT_EQ(once.LocalToWorldMatrix(), inTurn.LocalToWorldMatrix());
+    }
 }
 
 TEST(RandomSource, OneSeedGivesOneSequenceAndRangesKeepTheirEnds) {

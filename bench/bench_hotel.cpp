@@ -41,7 +41,7 @@ constexpr int WarmUpFrames = 60 * 60;
 // The collected full hotel plays longer first, so that what it holds has reached its steady
 // size: the customers the line takes at most, the notes of the piles collected in a round, every
 // room used once.
-constexpr int FullHotelWarmUpFrames = 10 * 60 * 60;
+constexpr int FullHotelWarmUpFrames = 20 * 60 * 60;
 
 // The game of the frame benchmark that runs; one game runs at a time.
 struct RunningGame {

@@ -55,6 +55,13 @@ void ReceptionModule::Initialize() {
     // At most one customer per line place lives at a time.
     _customers.reserve(_reception->Line().PlaceUnitMap().size() * 2 + 1);
     _spareCustomers.reserve(_customers.capacity());
+    // Every look's pool holds as many customers as can be alive at once, made here at the load
+    // rather than on a frame when the line first takes more of one look than its pool has held.
+    for (UI::ComponentPoolFactory* pool : _view->Customers) {
+        if (pool != nullptr) {
+            pool->Reserve(static_cast<int>(_customers.capacity()));
+        }
+    }
     _receptionists.reserve(_reception->Items().size());
 
     CustomerFlowTrigger::OnCallCustomerFlow().Add(

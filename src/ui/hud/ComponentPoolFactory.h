@@ -67,6 +67,9 @@ public:
     int CountInstances() const override { return _instances.Count(); }
     void ReleaseAllInstances() override;
     void Dispose() override;
+    // Makes idle objects until the pool holds `count` (in use and idle together), so that a
+    // pool warmed at load hands out that many without making any on the frame.
+    void Reserve(int count);
 
     // The object the pool copies; null when none is set.
     const Platform::GameObject* Template() const { return _template; }

@@ -53,13 +53,14 @@ void ReceptionModule::Initialize() {
     Domain::ReceptionModel& model = _reception->Model();
     _receptionLvl = model.Lvl;
     // At most one customer per line place lives at a time.
-    _customers.reserve(_reception->Line().PlaceUnitMap().size() * 2 + 1);
-    _spareCustomers.reserve(_customers.capacity());
+    const std::size_t mostAlive = _reception->Line().PlaceUnitMap().size() * 2 + 1;
+    _customers.reserve(mostAlive);
+    _spareCustomers.reserve(mostAlive);
     // Every look's pool holds as many customers as can be alive at once, made here at the load
     // rather than on a frame when the line first takes more of one look than its pool has held.
     for (UI::ComponentPoolFactory* pool : _view->Customers) {
         if (pool != nullptr) {
-            pool->Reserve(static_cast<int>(_customers.capacity()));
+            pool->Reserve(static_cast<int>(mostAlive));
         }
     }
     _receptionists.reserve(_reception->Items().size());

@@ -7,10 +7,23 @@
 //   - the generated hotels of bench/stress/make_stress_hotel.py, built into the build tree by
 //     CMake (HOTEL_STRESS_DIR/stress<N>), with the store keys that buy their places.
 
+#include "game/GameStartBehaviour.h"
+#include "game/manager/GameManager.h"
+#include "game/states/GamePlayState.h"
+#include "game/states/GameStateManager.h"
+#include "level/item/ItemController.h"
+#include "level/player/PlayerController.h"
+#include "level/player/PlayerView.h"
+#include "platform/engine/Engine.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/scene/Transform.h"
+#include "sim/LoadedScenes.h"
 #include "sim/Simulation.h"
 #include "sim/autoplay/Autoplay.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -114,5 +127,78 @@ inline void CopyData(const std::filesystem::path& from, const std::filesystem::p
     std::filesystem::remove_all(to);
     std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
 }
+
+// The hotel being played, or null outside play.
+inline Game::States::GamePlayState* PlayState() {
+    const auto* start = Sim::FirstComponentInLoadedScenes<Game::GameStartBehaviour>();
+    if (start == nullptr || start->Context() == nullptr) {
+        return nullptr;
+    }
+    try {
+        auto* play = dynamic_cast<Game::States::GamePlayState*>(
+            start->Context()->Get<Game::States::GameStateManager>().Current());
+        return play != nullptr && play->Manager() != nullptr && play->Player() != nullptr ? play : nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// Takes the player round the collection spots of the hotel's cash piles, one spot after the
+// other, a while at each: the cash module's own check sees the player there and collects the
+// pile, whose notes fly to the player. The player is set down on the nav mesh point of each spot
+// (where the agent's Warp would put it; the idle player's agent is switched off, so the mesh is
+// asked directly). The spots are placed before the frames are timed, so a move only sets the
+// player's position.
+class CashCollector {
+public:
+    // Seconds at each spot.
+    static constexpr int FramesAtSpot = 60;
+
+    // Finds the player and the spots of the piles in the hotel being played; false when there is
+    // none of them.
+    bool Prepare() {
+        _spots.clear();
+        _player = nullptr;
+        _frame = 0;
+        _next = 0;
+        Game::States::GamePlayState* play = PlayState();
+        Platform::Engine* engine = Platform::Engine::TryCurrent();
+        if (play == nullptr || engine == nullptr) {
+            return false;
+        }
+        const Platform::NavigationSystem& navigation = engine->System<Platform::NavigationSystem>();
+        if (!navigation.HasMesh()) {
+            return false;
+        }
+        for (const Game::Level::ItemController* item : play->Manager()->Items()) {
+            if (item != nullptr && item->Type() == Game::Level::ItemType::CashPile) {
+                if (auto placed = navigation.Mesh().Place(item->Transform().Position())) {
+                    _spots.push_back(*placed);
+                }
+            }
+        }
+        _player = &play->Player()->View().transform();
+        return !_spots.empty();
+    }
+
+    // Before a frame: every FramesAtSpot frames, the player goes on to the next spot.
+    void BeforeFrame() {
+        if (_player == nullptr || _spots.empty()) {
+            return;
+        }
+        if (_frame++ % FramesAtSpot == 0) {
+            _player->SetPosition(_spots[_next]);
+            _next = (_next + 1) % _spots.size();
+        }
+    }
+
+    std::size_t Spots() const { return _spots.size(); }
+
+private:
+    std::vector<glm::vec3> _spots;
+    Platform::Transform* _player = nullptr;
+    long long _frame = 0;
+    std::size_t _next = 0;
+};
 
 } // namespace Bench

@@ -2,10 +2,14 @@
 // budget of a 60 fps frame. One frame is everything the frame loop runs but drawing: input, the
 // game's tick listeners and states, navigation agents, tweens, routines, audio bookkeeping and
 // the saves of the frame.
-//   - FullHotelOneFrame: hotel 1 at its end (everything bought and upgraded), a minute after the
-//     save was loaded: the line full, rooms and cabins in use, receptionists, cleaners and
-//     carriers at work, nobody at the stick. Counters: the share of the frame budget, heap
-//     allocations per frame (bench/AllocationCounter.h), customers in the hotel.
+//   - FullHotelOneFrame: hotel 1 at its end (everything bought and upgraded) as it is played:
+//     the line full, rooms and cabins in use, receptionists, cleaners and carriers at work, and
+//     the player going round the cash piles (a pile a second, Bench::CashCollector), collecting
+//     each through the game's own check. Timed after FullHotelWarmUpFrames of that play.
+//     Counters: the share of the frame budget, heap allocations per frame
+//     (bench/AllocationCounter.h), customers in the hotel.
+//   - FullHotelUncollected: the same hotel a minute after the save was loaded, nobody at the
+//     stick: the piles grow without end, and so do the notes on them.
 //   - CustomersFrame/N: the generated hotel for N customers at once, a minute after the start;
 //     per_customer_us is the frame divided by the customers counted in it.
 //   - SceneLoad: the frame in which a hotel scene loads (read and parsed, instantiated, gone
@@ -34,6 +38,10 @@ namespace {
 constexpr double FrameBudgetSeconds = 1.0 / 60.0;
 // A minute of play before the timed frames: the line fills, staff set to work.
 constexpr int WarmUpFrames = 60 * 60;
+// The collected full hotel plays longer first, so that what it holds has reached its steady
+// size: the customers the line takes at most, the notes of the piles collected in a round, every
+// room used once.
+constexpr int FullHotelWarmUpFrames = 20 * 60 * 60;
 
 // The game of the frame benchmark that runs; one game runs at a time.
 struct RunningGame {
@@ -58,10 +66,16 @@ int CustomerCount(const Sim::Simulation& sim) {
     return 0;
 }
 
-// A fresh game made by `make` and played for the warm-up, so that every repetition times the
-// same moment of play.
-template <class Make>
-Sim::Simulation* Game(benchmark::State& state, Make make) {
+// Nothing to do before a frame.
+struct NoDriving {
+    void BeforeFrame() {}
+};
+
+// A fresh game made by `make` and played for `warmUpFrames`, `driving` before each frame, so
+// that every repetition times the same moment of play.
+template <class Make, class Driving = NoDriving>
+Sim::Simulation* Game(benchmark::State& state, Make make, int warmUpFrames = WarmUpFrames,
+                      Driving* driving = nullptr) {
     RunningGame& game = Current();
     EndCurrent();
     game.data = std::make_unique<Bench::TempFolder>("frames");
@@ -69,7 +83,10 @@ Sim::Simulation* Game(benchmark::State& state, Make make) {
     options.frames = 1 << 30;
     game.sim = std::make_unique<Sim::Simulation>(std::move(options));
     game.sim->Start();
-    for (int i = 0; i < WarmUpFrames; ++i) {
+    for (int i = 0; i < warmUpFrames; ++i) {
+        if (driving != nullptr) {
+            driving->BeforeFrame();
+        }
         if (!game.sim->Step()) {
             state.SkipWithError("the content failed to start");
             EndCurrent();
@@ -79,13 +96,18 @@ Sim::Simulation* Game(benchmark::State& state, Make make) {
     return game.sim.get();
 }
 
-void TimeFrames(benchmark::State& state, Sim::Simulation& sim, const std::string& title) {
+template <class Driving = NoDriving>
+void TimeFrames(benchmark::State& state, Sim::Simulation& sim, const std::string& title,
+                Driving* driving = nullptr) {
     const int customersBefore = CustomerCount(sim);
     Bench::PrepareTraces();
     const long long allocationsBefore = Bench::Allocations();
     Bench::tracing = true;
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (driving != nullptr) {
+            driving->BeforeFrame();
+        }
         benchmark::DoNotOptimize(sim.Step());
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
@@ -109,27 +131,80 @@ void TimeFrames(benchmark::State& state, Sim::Simulation& sim, const std::string
     }
 }
 
-void BM_FullHotelOneFrame(benchmark::State& state) {
-    std::filesystem::path save;
+// Hotel 1 at its end, loaded from the bot's save.
+Sim::SimOptions FullHotelOptions(const std::filesystem::path& save, const std::filesystem::path& data) {
+    Bench::CopyData(save, data);
+    Sim::SimOptions options;
+    options.contentDir = Bench::ContentDir();
+    options.dataDir = data;
+    options.seed = 7;
+    return options;
+}
+
+std::filesystem::path FullHotelSave(benchmark::State& state) {
     try {
-        save = Bench::EndOfHotelOneSave();
+        return Bench::EndOfHotelOneSave();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        return;
-    }
-    Sim::Simulation* sim = Game(state, [&](const std::filesystem::path& data) {
-        Bench::CopyData(save, data);
-        Sim::SimOptions options;
-        options.contentDir = Bench::ContentDir();
-        options.dataDir = data;
-        options.seed = 7;
-        return options;
-    });
-    if (sim != nullptr) {
-        TimeFrames(state, *sim, "FullHotelOneFrame");
+        return {};
     }
 }
+
+// The player collects from the hotel's first seconds on (once the places that open after the
+// load have settled the nav mesh).
+class CollectingFromLoad {
+public:
+    static constexpr int FirstFrame = 5 * 60;
+
+    void BeforeFrame() {
+        if (!_prepared && Bench::PlayState() != nullptr && ++_frames >= FirstFrame) {
+            _prepared = _collector.Prepare();
+        }
+        _collector.BeforeFrame();
+    }
+    bool Collecting() const { return _prepared; }
+    Bench::CashCollector& Collector() { return _collector; }
+
+private:
+    Bench::CashCollector _collector;
+    int _frames = 0;
+    bool _prepared = false;
+};
+
+void BM_FullHotelOneFrame(benchmark::State& state) {
+    const std::filesystem::path save = FullHotelSave(state);
+    if (save.empty()) {
+        return;
+    }
+    CollectingFromLoad driving;
+    Sim::Simulation* sim = Game(
+        state, [&](const std::filesystem::path& data) { return FullHotelOptions(save, data); },
+        FullHotelWarmUpFrames, &driving);
+    if (sim == nullptr) {
+        return;
+    }
+    if (!driving.Collecting()) {
+        state.SkipWithError("the hotel has no cash piles to collect");
+        EndCurrent();
+        return;
+    }
+    TimeFrames(state, *sim, "FullHotelOneFrame", &driving.Collector());
+    state.counters["piles"] = static_cast<double>(driving.Collector().Spots());
+}
 BENCHMARK(BM_FullHotelOneFrame)->Iterations(20000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FullHotelUncollected(benchmark::State& state) {
+    const std::filesystem::path save = FullHotelSave(state);
+    if (save.empty()) {
+        return;
+    }
+    Sim::Simulation* sim =
+        Game(state, [&](const std::filesystem::path& data) { return FullHotelOptions(save, data); });
+    if (sim != nullptr) {
+        TimeFrames(state, *sim, "FullHotelUncollected");
+    }
+}
+BENCHMARK(BM_FullHotelUncollected)->Iterations(20000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_CustomersFrame(benchmark::State& state) {
     const int customers = static_cast<int>(state.range(0));

@@ -93,6 +93,12 @@ def build_table(results):
         t.add("hotel 1 full: frames within the 16.7 ms budget", FRAME_BUDGET_US / frame_us, "x", 1600.0, ">=")
         t.add("hotel 1 full: heap allocations per steady frame", full["allocs_per_frame"], "", 0.0)
         t.add("hotel 1 full: customers in the hotel", full["customers"], "")
+    uncollected = hotel.get("BM_FullHotelUncollected/iterations:20000/real_time")
+    if uncollected:
+        # Nobody collects: the piles grow by a note for every 20 cash, and each new note is new
+        # memory. No goal; it shows the growth.
+        t.add("hotel 1 full, nobody collecting: heap allocations per frame", uncollected["allocs_per_frame"], "",
+              note=f"frame {fmt(in_unit(uncollected, 'us'))} us")
 
     crowds = {}
     for n, iterations in ((10, 6000), (100, 3000), (1000, 600)):

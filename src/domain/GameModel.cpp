@@ -5,7 +5,9 @@
 #include "platform/storage/Json.h"
 #include "platform/storage/KeyValueStore.h"
 
+#include <charconv>
 #include <exception>
+#include <type_traits>
 
 namespace Game::Domain {
 
@@ -47,6 +49,51 @@ std::string_view SaveKey(std::string_view prefix, std::string_view id) {
     key.assign(prefix).append(id);
     return key;
 }
+
+// Writes the model's stored form, the compact JSON text of its fields, into a buffer that keeps
+// its capacity: the model is saved on the frame (cash collected, paid in), and building a JSON
+// document for it each time took a dozen allocations. The text is Platform::Json::ToJson's.
+class CompactWriter {
+public:
+    explicit CompactWriter(std::string& text) : _text(text) { _text.assign(1, '{'); }
+    void End() { _text.push_back('}'); }
+
+    template <class V>
+    void operator()(std::string_view name, const V& value) {
+        if (_text.size() > 1) {
+            _text.push_back(',');
+        }
+        _text.push_back('"');
+        _text.append(name);
+        _text.append("\":");
+        Value(value);
+    }
+
+private:
+    template <class V>
+    void Value(const V& value) {
+        if constexpr (std::is_enum_v<V>) {
+            Value(static_cast<std::underlying_type_t<V>>(value));
+        } else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>) {
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, value);
+            _text.append(digits, written.ptr);
+        } else {
+            static_assert(std::is_same_v<V, std::vector<InventoryType>>,
+                          "GameModel: a field of a new type needs its compact form here");
+            _text.push_back('[');
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (i > 0) {
+                    _text.push_back(',');
+                }
+                Value(value[i]);
+            }
+            _text.push_back(']');
+        }
+    }
+
+    std::string& _text;
+};
 
 } // namespace
 
@@ -91,8 +138,17 @@ void GameModel::Prepare(const Config::GameConfig& config) {
     Hotel = config.DefaultHotel;
 }
 
+std::string_view GameModel::StoredText() const {
+    static std::string text;
+    CompactWriter writer(text);
+    // Fields() serves reading and writing, so it is not const; the writer only reads.
+    const_cast<GameModel&>(*this).Fields(writer);
+    writer.End();
+    return text;
+}
+
 void GameModel::Save() const {
-    Store().SetString(ModelKey, Platform::Json::ToJson(*this));
+    Store().SetString(ModelKey, StoredText());
     Flush();
 }
 
@@ -169,6 +225,11 @@ void GameModel::SavePlaceVisualIndex(std::string_view id, int visualIndex) const
 
 std::string GameModel::PlaceCashKey(std::string_view id) {
     return Key("Cash", id);
+}
+
+std::string_view GameModel::PlaceCashKey(std::string_view id, std::string& buffer) {
+    buffer.assign("Cash").append(id);
+    return buffer;
 }
 
 int GameModel::LoadPlaceCash(std::string_view id) const {

@@ -47,6 +47,9 @@ public:
 
     void Prepare(const Config::GameConfig& config);
     void Save() const;
+    // The text Save stores: {"Cash":250,"Hotel":1,"InventoryTypes":[1,1]}, in a buffer that the
+    // next call overwrites.
+    std::string_view StoredText() const;
     void Remove() const;
 
     // "Hotel" + hotel + the type's name + number: Hotel1Room3.
@@ -58,6 +61,8 @@ public:
     static std::string PlaceLvlKey(std::string_view id);
     // The store key of a place's cash (CashHotel1Room3), for writes that go with another save.
     static std::string PlaceCashKey(std::string_view id);
+    // The same, composed in the caller's buffer (which keeps its capacity).
+    static std::string_view PlaceCashKey(std::string_view id, std::string& buffer);
 
     // The current hotel's level (1 when none is saved) and progress (0).
     int LoadLvl() const;

@@ -3,11 +3,13 @@
 #include "SavedDataFixture.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/log/Log.h"
+#include "platform/storage/Json.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <string>
@@ -90,6 +92,37 @@ TEST_F(GameModelTest, SavedModelIsCompactJsonAndLoadsBack) {
     loaded.Remove();
     EXPECT_THAT(OnDisk(), IsEmpty());
     EXPECT_EQ(GameModel::Load(Defaults(100, 3)).Cash, 100) << "a removed model loads as a fresh one";
+}
+
+// Save writes the model's text with its own writer (no JSON document on the frame): it must be
+// the text the JSON layer writes and reads, whatever the model holds, and a shorter model saved
+// after a longer one must not keep the longer one's tail.
+TEST(GameModelStoredText, IsTheJsonLayersTextForEveryModel) {
+    struct Case {
+        int cash;
+        int hotel;
+        std::vector<InventoryType> carried;
+    };
+    const Case cases[] = {
+        {0, 0, {}},
+        {250, 1, {InventoryType::ToiletPaper, InventoryType::ToiletPaper}},
+        {-40, 3, {InventoryType::None}},
+        {INT_MAX, INT_MIN, {InventoryType::ToiletPaper, InventoryType::None, InventoryType::ToiletPaper}},
+        {7, 2, {}},
+    };
+    for (const Case& c : cases) {
+        GameModel model;
+        model.Cash = c.cash;
+        model.Hotel = c.hotel;
+        model.InventoryTypes = c.carried;
+        const std::string text(model.StoredText());
+        EXPECT_EQ(text, Platform::Json::ToJson(model)) << "cash " << c.cash;
+        GameModel read;
+        Platform::Json::FromJson(text, read);
+        EXPECT_EQ(read.Cash, c.cash);
+        EXPECT_EQ(read.Hotel, c.hotel);
+        EXPECT_EQ(read.InventoryTypes, c.carried);
+    }
 }
 
 TEST_F(GameModelTest, MembersMissingFromTheStoredModelKeepTheirPreparedValues) {

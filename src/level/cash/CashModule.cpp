@@ -240,7 +240,7 @@ void CashModule::PlayerOnItem(CashPileView* view) {
     game.Cash += amount;
     // The pile's 0 waits in the store for the game model's save, whose one flush writes both:
     // the money is on disk either at the place or with the player, never lost between them.
-    Platform::KeyValueStore::Current().SetInt(Domain::GameModel::PlaceCashKey(model.ID), 0);
+    Platform::KeyValueStore::Current().SetInt(Domain::GameModel::PlaceCashKey(model.ID, _cashKey), 0);
     game.Save();
     model.SetChanged();
     game.SetChanged();

@@ -88,6 +88,8 @@ private:
         int endedInFrame = 0;
     };
     std::vector<SpareNote> _spareNotes;
+    // The store key of a collected pile's cash, composed here so that it keeps its capacity.
+    std::string _cashKey;
     float _cashFlyToRemoveTimer = 0.0f;
     float _checkPlayerOnItemTime = 0.0f;
     float _cashPileRadius = 0.0f;

@@ -15,6 +15,12 @@ InventoryController::InventoryController(InventoryView& view, Domain::InventoryT
     _stateManager.SetIsSendLogs(false);
 }
 
+void InventoryController::Reuse(InventoryView& view, Domain::InventoryType type) {
+    _type = type;
+    _view = &view;
+    _viewLife = view.LifeToken();
+}
+
 void InventoryController::Idle() {
     _stateManager.SwitchToState(std::make_unique<InventoryIdleState>());
 }

@@ -30,6 +30,10 @@ public:
     InventoryController(const InventoryController&) = delete;
     InventoryController& operator=(const InventoryController&) = delete;
 
+    // Takes a roll that was removed (disposed, its listeners removed) for a new one with another
+    // view; the context, the injector and the state machine are kept. No state is entered.
+    void Reuse(InventoryView& view, Domain::InventoryType type);
+
     Domain::InventoryType Type() const { return _type; }
     InventoryView& View() const { return *_view; }
     // False once the view has gone with its scene (the game closing during play).

@@ -53,7 +53,16 @@ void ReceptionModule::Initialize() {
     Domain::ReceptionModel& model = _reception->Model();
     _receptionLvl = model.Lvl;
     // At most one customer per line place lives at a time.
-    _customers.reserve(_reception->Line().PlaceUnitMap().size() * 2 + 1);
+    const std::size_t mostAlive = _reception->Line().PlaceUnitMap().size() * 2 + 1;
+    _customers.reserve(mostAlive);
+    _spareCustomers.reserve(mostAlive);
+    // Every look's pool holds as many customers as can be alive at once, made here at the load
+    // rather than on a frame when the line first takes more of one look than its pool has held.
+    for (UI::ComponentPoolFactory* pool : _view->Customers) {
+        if (pool != nullptr) {
+            pool->Reserve(static_cast<int>(mostAlive));
+        }
+    }
     _receptionists.reserve(_reception->Items().size());
 
     CustomerFlowTrigger::OnCallCustomerFlow().Add(
@@ -142,9 +151,17 @@ void ReceptionModule::CreateCustomer(Platform::Transform& place) {
                              " has no customer of look " + std::to_string(look));
         return;
     }
-    auto customer = std::make_unique<UnitController>(*view, look, *_context);
-    UnitController& created = *customer;
-    _customers.push_back(std::move(customer));
+    const int frame = Platform::Time::FrameCount();
+    if (!_spareCustomers.empty() && _spareCustomers.front().leftInFrame < frame) {
+        // The one who left first: the list is in the order they left.
+        std::unique_ptr<UnitController> customer = std::move(_spareCustomers.front().customer);
+        _spareCustomers.erase(_spareCustomers.begin());
+        customer->Reuse(*view, look);
+        _customers.push_back(std::move(customer));
+    } else {
+        _customers.push_back(std::make_unique<UnitController>(*view, look, *_context));
+    }
+    UnitController& created = *_customers.back();
     PlaceAt(*view, start);
     created.SwitchToState(std::make_unique<UnitWalkState>(place.Position()));
     created.ON_REMOVE.Add(
@@ -260,10 +277,11 @@ void ReceptionModule::OnCustomerRemove(UnitController* customer) {
         !_customerPoolsLife[static_cast<std::size_t>(look)].expired()) {
         pool->Release(view);
     }
-    // The customer's own walk is still running the tick that removed it.
+    // The customer's own walk is still running the tick that removed it: it is kept, and taken
+    // again from the next frame on.
     std::unique_ptr<UnitController> owned = std::move(*found);
     _customers.erase(found);
-    Platform::DeferDelete(std::move(owned));
+    _spareCustomers.push_back({std::move(owned), Platform::Time::FrameCount()});
 }
 
 void ReceptionModule::Dispose() {
@@ -293,6 +311,10 @@ void ReceptionModule::Dispose() {
         Platform::DeferDelete(std::move(customer));
     }
     _customers.clear();
+    for (SpareCustomer& spare : _spareCustomers) {
+        Platform::DeferDelete(std::move(spare.customer));
+    }
+    _spareCustomers.clear();
     for (std::size_t i = 0; viewAlive && i < _customerPoolsLife.size(); ++i) {
         if (!_customerPoolsLife[i].expired()) {
             _view->Customers[i]->ReleaseAllInstances();

@@ -60,6 +60,14 @@ private:
     std::unique_ptr<ReceptionController> _reception;
     ::Core::ModelRef<Domain::ReceptionModel> _observed;
     std::vector<std::unique_ptr<UnitController>> _customers;
+    // Customers who walked out, with the frame they left in. One is taken again for a new
+    // customer from the next frame on (its walk may still be running the tick that removed it),
+    // so the line refilling costs no allocation once enough customers have come and gone.
+    struct SpareCustomer {
+        std::unique_ptr<UnitController> customer;
+        int leftInFrame = 0;
+    };
+    std::vector<SpareCustomer> _spareCustomers;
     std::vector<std::unique_ptr<UnitController>> _receptionists;
     // The module view and its pools go with the hotel's scene, which may end before the module
     // when the game closes.

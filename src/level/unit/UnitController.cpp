@@ -19,6 +19,19 @@ UnitController::UnitController(UnitView& view, int index, const Injection::Conte
     }
 }
 
+void UnitController::Reuse(UnitView& view, int index) {
+    _view = &view;
+    _viewLife = view.LifeToken();
+    view.Index = index;
+    Area = 0;
+    const Config::GameConfig& config = _context.Get<Config::GameConfig>();
+    _model->WalkSpeed = config.CustomerWalkSpeed;
+    _model->RotateSpeed = config.PlayerRotationSpeed;
+    if (Platform::NavMeshAgent* agent = view.NavMeshAgent()) {
+        agent->Speed = _model->WalkSpeed;
+    }
+}
+
 void UnitController::SwitchToState(std::unique_ptr<UnitState> state) {
     _stateManager.SwitchToState(std::move(state));
 }

@@ -32,6 +32,11 @@ public:
     UnitController(const UnitController&) = delete;
     UnitController& operator=(const UnitController&) = delete;
 
+    // Takes a customer whose walk ended (disposed, its listeners removed) for a new one with
+    // another view: as a fresh controller would start, with the context, the injector and the
+    // state machine kept. No state is entered.
+    void Reuse(UnitView& view, int index);
+
     UnitView& View() const { return *_view; }
     // False once the view has gone with its scene (the game closing with the hotel loaded).
     bool IsViewAlive() const { return !_viewLife.expired(); }

@@ -13,6 +13,7 @@
 #include "platform/memory/DeferredDeletion.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
 #include "ui/hud/GameView.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ UtilityModule::~UtilityModule() = default;
 void UtilityModule::Initialize() {
     _viewLife = _view->LifeToken();
     _inventories.reserve(RollsAlive);
+    _spareRolls.reserve(RollsAlive);
     _playerInventories.reserve(RollsAlive);
     _staffAvailable.reserve(_view->LoaderViews.size());
     GameManager& gameManager = *_gameManager;
@@ -143,9 +145,17 @@ InventoryController* UtilityModule::GetInventory(Domain::InventoryType type) {
                              KindName(type) + " is made");
         return nullptr;
     }
-    auto roll = std::make_unique<InventoryController>(*view, type, *_context);
-    InventoryController& created = *roll;
-    _inventories.push_back(std::move(roll));
+    const int frame = Platform::Time::FrameCount();
+    if (!_spareRolls.empty() && _spareRolls.front().removedInFrame < frame) {
+        // The first removed: the list is in the order they were removed.
+        std::unique_ptr<InventoryController> roll = std::move(_spareRolls.front().roll);
+        _spareRolls.erase(_spareRolls.begin());
+        roll->Reuse(*view, type);
+        _inventories.push_back(std::move(roll));
+    } else {
+        _inventories.push_back(std::make_unique<InventoryController>(*view, type, *_context));
+    }
+    InventoryController& created = *_inventories.back();
     created.ON_REMOVE.Add(RollHandler::Bind<&UtilityModule::RemoveInventory>(this));
     view->SetPosition(_utility->ItemsMap().At(type)->AimPosition());
     return &created;
@@ -176,10 +186,11 @@ void UtilityModule::RemoveInventory(InventoryController* inventory) {
         }
     }
     inventory->Dispose();
-    // The roll's own flight is still running the tick that removed it.
+    // The roll's own flight is still running the tick that removed it: it is kept, and taken
+    // again from the next frame on.
     std::unique_ptr<InventoryController> roll = std::move(*owned);
     _inventories.erase(owned);
-    Platform::DeferDelete(std::move(roll));
+    _spareRolls.push_back({std::move(roll), Platform::Time::FrameCount()});
 }
 
 ItemUtilityView* UtilityModule::FindNearestItem() const {
@@ -585,6 +596,10 @@ void UtilityModule::Dispose() {
         Platform::DeferDelete(std::move(roll));
     }
     _inventories.clear();
+    for (SpareRoll& spare : _spareRolls) {
+        Platform::DeferDelete(std::move(spare.roll));
+    }
+    _spareRolls.clear();
     _playerInventories.clear();
     _staffAvailable.clear();
     _staffAvailableWithInventory.Clear();

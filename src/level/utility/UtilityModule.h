@@ -118,6 +118,13 @@ private:
     std::unique_ptr<UtilityController> _utility;
     std::vector<std::unique_ptr<StaffController>> _staff;
     std::vector<std::unique_ptr<InventoryController>> _inventories;
+    // Rolls that were removed, with the frame they were removed in. One is taken again for a new
+    // roll from the next frame on (its flight may still be running the tick that removed it).
+    struct SpareRoll {
+        std::unique_ptr<InventoryController> roll;
+        int removedInFrame = 0;
+    };
+    std::vector<SpareRoll> _spareRolls;
     std::vector<InventoryController*> _playerInventories;
     std::vector<StaffController*> _staffAvailable;
     ::Core::Dictionary<StaffController*, InventoryController*> _staffAvailableWithInventory;

@@ -44,7 +44,10 @@ void ParseRichText(std::string_view text, std::vector<TextRun>& out);
 class Text : public Graphic {
 public:
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    // A copied text goes into the label's own buffer, which keeps its capacity: a label that
+    // shows one of a few lines again and again (a speech bubble) stops allocating.
+    void SetText(const std::string& text) { _text = text; }
+    void SetText(std::string&& text) { _text = std::move(text); }
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
     TextAlignment Alignment() const { return _alignment; }

@@ -6,6 +6,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -22,9 +23,20 @@ void ComponentPoolFactory::Awake() {
     if (_instances.Count() != 0) {
         return;
     }
+    Reserve(_count);
+}
+
+void ComponentPoolFactory::Reserve(int count) {
+    const int idle = static_cast<int>(_pool.size());
+    const int wanted = std::min(count, MaxCount) - _instances.Count() - idle;
+    if (wanted <= 0) {
+        return;
+    }
+    // The idle objects are handed out first: all of them are taken, then the new ones made, and
+    // everything goes back in that order.
     std::vector<Platform::Transform*> made;
-    made.reserve(static_cast<std::size_t>(_count > 0 ? _count : 0));
-    for (int i = 0; i < _count; ++i) {
+    made.reserve(static_cast<std::size_t>(idle + wanted));
+    for (int i = 0; i < idle + wanted; ++i) {
         if (Platform::Transform* instance = Get<Platform::Transform>()) {
             made.push_back(instance);
         }

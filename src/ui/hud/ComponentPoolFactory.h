@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/collections/HashSet.h"
+#include "core/collections/RingQueue.h"
 #include "platform/scene/Component.h"
-
-#include <deque>
 
 namespace Platform {
 class GameObject;
@@ -68,13 +67,16 @@ public:
     int CountInstances() const override { return _instances.Count(); }
     void ReleaseAllInstances() override;
     void Dispose() override;
+    // Makes idle objects until the pool holds `count` (in use and idle together), so that a
+    // pool warmed at load hands out that many without making any on the frame.
+    void Reserve(int count);
 
     // The object the pool copies; null when none is set.
     const Platform::GameObject* Template() const { return _template; }
     // The objects in use, in set order.
     const Core::HashSet<Platform::GameObject*>& Instances() const { return _instances; }
     // The idle objects, the next one to hand out first.
-    const std::deque<Platform::GameObject*>& Idle() const { return _pool; }
+    const Core::RingQueue<Platform::GameObject*>& Idle() const { return _pool; }
 
     void Fields(Platform::FieldVisitor& f) override;
 
@@ -93,7 +95,8 @@ private:
     Platform::Transform* _content = nullptr;
     Platform::Transform* _poolStorage = nullptr;
     Core::HashSet<Platform::GameObject*> _instances;
-    std::deque<Platform::GameObject*> _pool;
+    // A ring that keeps its capacity: objects cycling through the pool cost no allocation.
+    Core::RingQueue<Platform::GameObject*> _pool;
 };
 
 } // namespace Game::UI

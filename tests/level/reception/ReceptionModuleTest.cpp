@@ -229,6 +229,47 @@ TEST_F(ReceptionModuleTest, ADeskFinishingWithNobodyInFrontGivesItsRoomBack) {
     EXPECT_EQ(Desk(0).room, &Room(0)) << "reserved again for the next customer";
 }
 
+// A customer who walked out is kept and, from the next frame on, becomes the next new customer:
+// it must start as a fresh one does (from the spawn point, walking to its line place, no area,
+// the look of its new view), not as the guest it was.
+TEST_F(ReceptionModuleTest, ACustomerWhoLeftComesBackAsAFreshNewCustomer) {
+    StartHotel();
+    CallFlow();
+    Tick(Frame);
+    UnitController* guest = InLine(0);
+    Serve(0);
+    Tick(Frame);
+    Arrive(*guest);
+    for (int i = 0; i < 6 * 60 + 5 && !IsIn<UnitWalkToRemoveState>(guest); ++i) {
+        Tick(Frame);
+    }
+    ASSERT_TRUE(IsIn<UnitWalkToRemoveState>(guest));
+    ASSERT_EQ(guest->Area, -1);
+    Arrive(*guest);
+    ASSERT_EQ(reception->Customers().size(), 3u);
+    for (const auto& spot : Room(0).Items()) {
+        if (spot->Type() == Game::Level::ItemType::Clean) {
+            Clean(*spot);
+        }
+    }
+    Tick(Frame);
+
+    ASSERT_EQ(Desk(0).room, &Room(0)) << "the room is clean again";
+    Serve(0);
+    ASSERT_EQ(reception->Customers().size(), 4u);
+    UnitController* newcomer = reception->Customers().back().get();
+    EXPECT_EQ(newcomer, guest) << "the controller is taken again";
+    ASSERT_TRUE(IsIn<UnitWalkState>(newcomer));
+    EXPECT_EQ(newcomer->View().Position(), glm::vec3(0, 0, -20)) << "from the spawn point";
+    EXPECT_EQ(static_cast<const UnitWalkState*>(newcomer->CurrentState())->EndPosition(),
+              glm::vec3(0, 0, -13))
+        << "to the last line place";
+    EXPECT_EQ(newcomer->Area, 0);
+    EXPECT_EQ(InLine(2), newcomer);
+    EXPECT_EQ(InUse("Blue") + InUse("Green"), 4);
+    EXPECT_EQ(manager->CustomerRoomMap.TryGetValue(newcomer), nullptr);
+}
+
 TEST_F(ReceptionModuleTest, DisposeReturnsEveryCustomerAndReceptionistToItsPool) {
     SaveReceptionLvl(1);
     StartHotel();

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using Game::Domain::InventoryType;
@@ -126,6 +129,32 @@ TEST_F(HandOver, AtTheDropOffTheTopRollGoesBackIntoThePool) {
     Frames(19);
     EXPECT_EQ(Module().Inventories().size(), 1u);
     EXPECT_EQ(root->Find("Rolls")->GetComponent<Game::UI::ComponentPoolFactory>()->CountInstances(), 1);
+}
+
+// A roll taken back is kept and becomes the next roll handed out: it must fly and land on the
+// stack as a freshly made roll does, with nothing left over from its last flight.
+TEST_F(HandOver, ARollTakenBackIsHandedOutAgainAsAFreshOne) {
+    SaveCarried("1,1");
+    StartHotel();
+    Frames(5);
+    std::vector<const Game::Level::InventoryController*> before;
+    for (const auto& roll : Module().Inventories()) {
+        before.push_back(roll.get());
+    }
+    StopAtDropoff();
+    Frames(20);
+    ASSERT_EQ(Module().Inventories().size(), 1u);
+    std::erase(before, Module().Inventories().front().get());
+    StopAtPickup();
+    ASSERT_EQ(Module().Inventories().size(), 2u);
+    EXPECT_NE(std::find(before.begin(), before.end(), Module().Inventories().back().get()), before.end())
+        << "a removed controller is taken again";
+    EXPECT_EQ(Landed(), 1u);
+    Frames(40);
+    EXPECT_EQ(Landed(), 2u);
+    EXPECT_EQ(Carried().size(), 2u);
+    EXPECT_TRUE(OnItsPlace(1));
+    EXPECT_EQ(StoredModel(), R"({"Cash":0,"Hotel":1,"InventoryTypes":[1,1]})");
 }
 
 TEST_F(HandOver, SavedRollsGlideFromTheSupplyRoomOntoThePlayerAtStart) {

@@ -139,6 +139,24 @@ TEST_F(ComponentPoolFactoryTest, ReleasingTwiceOrReleasingAStrangerDoesNothing) 
     EXPECT_EQ(pool.CountInstances(), 2);
 }
 
+// Warming counts what the pool holds, in use and idle: it makes only the missing objects, keeps
+// the idle ones first in line, and leaves the objects in use alone.
+TEST_F(ComponentPoolFactoryTest, ReserveMakesOnlyWhatThePoolLacks) {
+    ComponentPoolFactory& pool = MakePool(2, false);
+    Note* inUse = pool.Get<Note>();
+    const Platform::GameObject* idle = pool.Idle().front();
+    pool.Reserve(5);
+    EXPECT_EQ(pool.CountInstances(), 1);
+    EXPECT_EQ(pool.Idle().size(), 4u);
+    EXPECT_EQ(pool.Idle().front(), idle) << "the idle object is handed out first still";
+    EXPECT_TRUE(inUse->gameObject().ActiveSelf());
+    for (const Platform::GameObject* object : pool.Idle()) {
+        EXPECT_FALSE(object->ActiveSelf());
+    }
+    pool.Reserve(3);
+    EXPECT_EQ(pool.Idle().size(), 4u) << "it holds more than asked already";
+}
+
 TEST_F(ComponentPoolFactoryTest, AStorageParentHoldsIdleObjectsUntilTheyAreHandedOutAgain) {
     ComponentPoolFactory& pool = MakePool(2, true);
     EXPECT_EQ(Children(*content).size(), 0u);

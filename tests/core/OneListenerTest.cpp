@@ -168,6 +168,19 @@ TEST_F(OneListenerTest, CompactsOnlyAfterAnInvocationThatFindsEmptySlots) {
     EXPECT_EQ(list.SlotCount(), 1u);
 }
 
+// A zone nobody stands on is listened to by each state that passes: added and removed again and
+// again, never invoked. Its slots must not pile up, and the live ones keep their order.
+TEST_F(OneListenerTest, AddingAndRemovingWithoutAnInvocationDoesNotGrowTheList) {
+    Add({"A", "B"});
+    for (int i = 0; i < 1000; ++i) {
+        list.Add(D("C"));
+        list.Remove(D("C"));
+    }
+    EXPECT_LE(list.SlotCount(), 8u);
+    list.Add(D("D"));
+    EXPECT_EQ(Invoke(), (std::vector<std::string>{"A", "B", "D"}));
+}
+
 TEST_F(OneListenerTest, AThrowingListenerStopsTheRestWithoutCompaction) {
     Add({"A", "B", "C", "D"});
     bool fail = true;

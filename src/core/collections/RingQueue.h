@@ -52,6 +52,13 @@ public:
     T& back() { return _slots[(_head + _size - 1) % _slots.size()]; }
     const T& back() const { return _slots[(_head + _size - 1) % _slots.size()]; }
 
+    // Makes room for `count` elements at least, so that the queue takes no memory until it holds more.
+    void reserve(std::size_t count) {
+        while (_slots.size() < count) {
+            Grow();
+        }
+    }
+
     void push_back(T value) {
         if (_size == _slots.size()) {
             Grow();

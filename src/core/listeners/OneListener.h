@@ -11,8 +11,9 @@ namespace Core {
 // A list of listeners that may be changed while it is being invoked. A removed listener leaves an
 // empty slot behind; an invocation calls the slots that existed when it began and skips empty
 // ones, so a listener removed before its turn is not called and one added during the call is
-// first called next time, even after a RemoveAll() in the same call. Empty slots are dropped only after an
-// invocation that finds the live count out of step with the list length; removal itself never moves anything.
+// first called next time, even after a RemoveAll() in the same call. Empty slots are dropped after an
+// invocation that finds the live count out of step with the list length, and by an append outside an
+// invocation that would otherwise grow the storage; removal itself never moves anything.
 //
 // T is the slot type: a Delegate, or a pointer to an observer interface. A default-constructed T
 // is the empty slot, and T converts to bool.
@@ -31,16 +32,21 @@ public:
         }
         const auto it = std::find(_list.begin(), _list.end(), action);
         if (it == _list.end()) {
+            MakeRoom();
             _list.push_back(action);
             ++_count;
             return true;
         }
         if (_count != 1) {
             *it = T{};
+            MakeRoom();
             _list.push_back(action);
         }
         return false;
     }
+
+    // Makes room for `count` slots, so that adding as many listeners takes no memory.
+    void Reserve(std::size_t count) { _list.reserve(count); }
 
     // Clears the listener's slot. Returns true when it was listed.
     bool Remove(T action) {
@@ -113,6 +119,16 @@ private:
         InvocationScope& operator=(const InvocationScope&) = delete;
         int& _depth;
     };
+
+    // Before an append that would grow the storage: outside an invocation the empty slots go
+    // first, so a list that is added to and removed from but never invoked (a zone nobody stands
+    // on, listened to by every state that passes) does not grow without end.
+    void MakeRoom() {
+        if (_invoking == 0 && _list.size() == _list.capacity() &&
+            static_cast<std::size_t>(_count) != _list.size()) {
+            Compact();
+        }
+    }
 
     void Compact() {
         // Keeps the order of the live slots; moves nothing into new storage.

@@ -21,12 +21,20 @@ public:
     ::Core::OneListener<ItemController*> ITEM_FINISHED;
     ::Core::OneListener<ItemController*> UNIT_LEFT_TOILET_CABINE;
 
+    static constexpr std::size_t FirstListeners = 4;
+
     // The number of the area the spot belongs to; 0 unless the owner sets it.
     int Area = 0;
 
     // The transform is the spot view's and is not owned; it must outlive the spot.
+    // Its events make room for their first listeners here (the owner's states, a cleaner or a
+    // loader at work), so a spot taken into use for the first time on a frame allocates nothing.
     ItemController(Platform::Transform& transform, float radius, ItemType type)
-        : _transform(&transform), _radius(radius), _type(type) {}
+        : _transform(&transform), _radius(radius), _type(type) {
+        PLAYER_ON_ITEM.Reserve(FirstListeners);
+        ITEM_FINISHED.Reserve(FirstListeners);
+        UNIT_LEFT_TOILET_CABINE.Reserve(FirstListeners);
+    }
     virtual ~ItemController() = default;
     ItemController(const ItemController&) = delete;
     ItemController& operator=(const ItemController&) = delete;

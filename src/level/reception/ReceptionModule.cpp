@@ -4,6 +4,7 @@
 #include "level/item/ItemReceptionController.h"
 #include "level/reception/CustomerFlowTrigger.h"
 #include "level/room/RoomController.h"
+#include "level/toilet/ToiletController.h"
 #include "level/unit/UnitStates.h"
 #include "platform/log/Log.h"
 #include "platform/memory/DeferredDeletion.h"
@@ -14,6 +15,7 @@
 #include "ui/hud/ComponentPoolFactory.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace Game::Level {
@@ -55,7 +57,8 @@ void ReceptionModule::Initialize() {
     // At most one customer per line place lives at a time.
     const std::size_t mostAlive = _reception->Line().PlaceUnitMap().size() * 2 + 1;
     _customers.reserve(mostAlive);
-    _spareCustomers.reserve(mostAlive);
+    // Customers made ahead for the line's first filling; the first tick makes the rest.
+    MakeSpareCustomers(mostAlive);
     // Every look's pool holds as many customers as can be alive at once, made here at the load
     // rather than on a frame when the line first takes more of one look than its pool has held.
     for (UI::ComponentPoolFactory* pool : _view->Customers) {
@@ -155,7 +158,12 @@ void ReceptionModule::CreateCustomer(Platform::Transform& place) {
     if (!_spareCustomers.empty() && _spareCustomers.front().leftInFrame < frame) {
         // The one who left first: the list is in the order they left.
         std::unique_ptr<UnitController> customer = std::move(_spareCustomers.front().customer);
-        _spareCustomers.erase(_spareCustomers.begin());
+        _spareCustomers.pop_front();
+        customer->Reuse(*view, look);
+        _customers.push_back(std::move(customer));
+    } else if (!_madeAhead.empty()) {
+        std::unique_ptr<UnitController> customer = std::move(_madeAhead.back());
+        _madeAhead.pop_back();
         customer->Reuse(*view, look);
         _customers.push_back(std::move(customer));
     } else {
@@ -169,9 +177,35 @@ void ReceptionModule::CreateCustomer(Platform::Transform& place) {
     _reception->Line().SetCustomer(&place, &created);
 }
 
+void ReceptionModule::MakeSpareCustomers(std::size_t total) {
+    const std::size_t had = _customers.size() + _spareCustomers.size() + _madeAhead.size();
+    _madeAhead.reserve(_madeAhead.size() + (total > had ? total - had : 0));
+    for (std::size_t made = had; made < total; ++made) {
+        _madeAhead.push_back(std::make_unique<UnitController>(*_context));
+    }
+    _spareCustomers.reserve(total);
+}
+
+std::size_t ReceptionModule::MostCustomersAlive() const {
+    // In line, in or on the way to a room (a guest each), in a toilet block's cabins or line,
+    // and as many again walking between them or out.
+    const GameManager& gameManager = *_gameManager;
+    std::size_t places = _reception->Line().PlaceUnitMap().size() + gameManager.Rooms.size();
+    for (const ToiletController* toilet : gameManager.Toilets) {
+        places +=
+            static_cast<std::size_t>(toilet->CabinesMap().Count()) + toilet->Line().PlaceUnitMap().size();
+    }
+    return places * 2 + 1;
+}
+
 void ReceptionModule::OnTick() {
     if (_isDisposed || !_reception) {
         return;
+    }
+    if (!_spareCustomersMade) {
+        // The rooms and toilet blocks exist from the first frame on.
+        _spareCustomersMade = true;
+        MakeSpareCustomers(MostCustomersAlive());
     }
     GameManager& gameManager = *_gameManager;
     std::vector<ReceptionController::Desk>& desks = _reception->Desks();
@@ -311,10 +345,13 @@ void ReceptionModule::Dispose() {
         Platform::DeferDelete(std::move(customer));
     }
     _customers.clear();
-    for (SpareCustomer& spare : _spareCustomers) {
-        Platform::DeferDelete(std::move(spare.customer));
+    for (; !_spareCustomers.empty(); _spareCustomers.pop_front()) {
+        Platform::DeferDelete(std::move(_spareCustomers.front().customer));
     }
-    _spareCustomers.clear();
+    for (auto& customer : _madeAhead) {
+        Platform::DeferDelete(std::move(customer));
+    }
+    _madeAhead.clear();
     for (std::size_t i = 0; viewAlive && i < _customerPoolsLife.size(); ++i) {
         if (!_customerPoolsLife[i].expired()) {
             _view->Customers[i]->ReleaseAllInstances();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/collections/RingQueue.h"
 #include "core/injection/Context.h"
 #include "core/injection/Inject.h"
 #include "core/observable/Observable.h"
@@ -49,6 +50,9 @@ private:
     void CreateReceptionist(ReceptionController::Desk& desk);
     void AddCustomerToLine();
     void CreateCustomer(Platform::Transform& place);
+    // Customers made ahead until `total` are alive, spare or made; the most that can be alive at once.
+    void MakeSpareCustomers(std::size_t total);
+    std::size_t MostCustomersAlive() const;
     void OnCustomerWalkIn(RoomController* room);
     UI::ComponentPoolFactory* CustomerPool(int look) const;
 
@@ -61,13 +65,16 @@ private:
     ::Core::ModelRef<Domain::ReceptionModel> _observed;
     std::vector<std::unique_ptr<UnitController>> _customers;
     // Customers who walked out, with the frame they left in. One is taken again for a new
-    // customer from the next frame on (its walk may still be running the tick that removed it),
-    // so the line refilling costs no allocation once enough customers have come and gone.
+    // customer from the next frame on (its walk may still be running the tick that removed it);
+    // until one is, those made ahead at the load and in the first frame serve (as many as can be
+    // alive at once), so the line refilling costs no allocation.
     struct SpareCustomer {
         std::unique_ptr<UnitController> customer;
         int leftInFrame = 0;
     };
-    std::vector<SpareCustomer> _spareCustomers;
+    ::Core::RingQueue<SpareCustomer> _spareCustomers;
+    std::vector<std::unique_ptr<UnitController>> _madeAhead;
+    bool _spareCustomersMade = false;
     std::vector<std::unique_ptr<UnitController>> _receptionists;
     // The module view and its pools go with the hotel's scene, which may end before the module
     // when the game closes.

@@ -19,6 +19,16 @@ UnitController::UnitController(UnitView& view, int index, const Injection::Conte
     }
 }
 
+UnitController::UnitController(const Injection::Context& parent) : _view(nullptr), _context(&parent) {
+    _context.Install(this, &_injector);
+    _injector.Inject(_stateManager);
+    const Config::GameConfig& config = parent.Get<Config::GameConfig>();
+    _model = std::make_unique<Domain::UnitModel>(config.CustomerWalkSpeed, config.PlayerRotationSpeed);
+    // The reception listens to each of these once a customer walks.
+    ON_REMOVE.Reserve(2);
+    ON_REMOVE_FROM_LINE.Reserve(2);
+}
+
 void UnitController::Reuse(UnitView& view, int index) {
     _view = &view;
     _viewLife = view.LifeToken();

@@ -29,6 +29,8 @@ public:
 
     // `index` is the pool the view came from; the context must hold the configuration.
     UnitController(UnitView& view, int index, const Injection::Context& parent);
+    // A customer made ahead, at the load, without a view yet: it is first used through Reuse.
+    explicit UnitController(const Injection::Context& parent);
     UnitController(const UnitController&) = delete;
     UnitController& operator=(const UnitController&) = delete;
 

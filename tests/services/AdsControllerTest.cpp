@@ -90,6 +90,9 @@ TEST_F(AdsControllerTest, LoadedInterstitialIsShownClosesItselfAndIsReplaced) {
 // The game shows an interstitial once a minute for as long as it runs: once a cycle has run, the
 // next ones (request, answer, callbacks, show, impression, close, request again) allocate nothing.
 TEST_F(AdsControllerTest, SteadyInterstitialCycleAllocatesNothingAfterTheFirst) {
+    if (!TestAllocations::Counted()) {
+        GTEST_SKIP() << "allocations are counted in the plain build";
+    }
     AdsController& ads = Make();
     int opened = 0;
     int closed = 0;

@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 
+#include <charconv>
 #include <string>
 
 namespace Game::Services {
@@ -150,6 +151,17 @@ void AdsController::Status(std::string_view message) const {
     Platform::Log::Info(message);
 }
 
+void AdsController::Status(std::initializer_list<std::string_view> parts) {
+    if (!Platform::Log::IsInfoWritten()) {
+        return;
+    }
+    _statusLine.clear();
+    for (const std::string_view part : parts) {
+        _statusLine.append(part);
+    }
+    Platform::Log::Info(_statusLine);
+}
+
 void AdsController::LoadAds() {
     if (!_live) {
         return;
@@ -160,8 +172,8 @@ void AdsController::LoadAds() {
     if (!Adaptive_BannerView) {
         RequestBanner(Adaptive_BannerView, BannerID_Menu, BannerSize::Adaptive, false);
     }
-    RequestFullScreen(Format::AppOpen, OpenAppID, &AdsController::appOpenAd);
-    RequestFullScreen(Format::Interstitial, IntID, &AdsController::interstitialAd);
+    RequestFullScreen(Slot::AppOpen);
+    RequestFullScreen(Slot::Interstitial);
 }
 
 void AdsController::RequestBanner(BannerPtr& slot, const std::string& unit, BannerSize size, bool hide) {
@@ -185,8 +197,55 @@ void AdsController::RequestBanner(BannerPtr& slot, const std::string& unit, Bann
     }
 }
 
-void AdsController::RequestFullScreen(Format format, const std::string& unit, AdPtr AdsController::*slot) {
-    if (AdPtr& held = this->*slot; held) {
+AdsController::AdPtr& AdsController::Held(Slot slot) {
+    switch (slot) {
+    case Slot::AppOpen:
+        return appOpenAd;
+    case Slot::Interstitial:
+        return interstitialAd;
+    case Slot::InterstitialP:
+        return interstitialAd_P;
+    case Slot::Rewarded:
+        return rewardedAd;
+    case Slot::RewardedInterstitial:
+        return rewardedInterstitialAd;
+    }
+    return interstitialAd;
+}
+
+Format AdsController::FormatOf(Slot slot) {
+    switch (slot) {
+    case Slot::AppOpen:
+        return Format::AppOpen;
+    case Slot::Interstitial:
+    case Slot::InterstitialP:
+        return Format::Interstitial;
+    case Slot::Rewarded:
+        return Format::Rewarded;
+    case Slot::RewardedInterstitial:
+        return Format::RewardedInterstitial;
+    }
+    return Format::Interstitial;
+}
+
+const std::string& AdsController::UnitOf(Slot slot) const {
+    switch (slot) {
+    case Slot::AppOpen:
+        return OpenAppID;
+    case Slot::Interstitial:
+        return IntID;
+    case Slot::InterstitialP:
+        return IntID_P;
+    case Slot::Rewarded:
+        return RewardedID;
+    case Slot::RewardedInterstitial:
+        return RewardedIntID;
+    }
+    return IntID;
+}
+
+void AdsController::RequestFullScreen(Slot slot) {
+    if (AdPtr& held = Held(slot); held) {
         // Released, not freed: the service keeps one on screen alive until it closes, and its
         // close still reaches this controller.
         if (Service().Showing() != held.get()) {
@@ -194,49 +253,52 @@ void AdsController::RequestFullScreen(Format format, const std::string& unit, Ad
         }
         held.reset();
     }
-    const std::string label(Label(format));
-    Service().LoadFullScreen(format, unit, [this, format, slot, label](AdPtr ad, std::string_view error) {
+    Service().LoadFullScreen(FormatOf(slot), UnitOf(slot), [this, slot](AdPtr ad, std::string_view error) {
         if (!_live) {
             return;
         }
+        const Format format = FormatOf(slot);
+        const std::string_view label = Label(format);
         if (!error.empty()) {
-            Status(label + " failed to load with error: " + std::string(error));
+            Status({label, " failed to load with error: ", error});
             return;
         }
         if (!ad) {
-            Status(label + " failed to load.");
+            Status({label, " failed to load."});
             return;
         }
-        Status(label + " loaded.");
+        Status({label, " loaded."});
         if (format == Format::AppOpen) {
             appOpenExpireTime = Now() + APPOPEN_TIMEOUT;
         }
         AttachFullScreen(*ad, format);
-        this->*slot = std::move(ad);
+        Held(slot) = std::move(ad);
     });
 }
 
 void AdsController::AttachFullScreen(Platform::Ads::FullScreenAd& ad, Format format) {
-    const std::string label(Label(format));
-    ad.callbacks.opened = [this, label] {
-        Status(label + " full screen content opened.");
+    ad.callbacks.opened = [this, format] {
+        Status({Label(format), " full screen content opened."});
         OnAdOpeningEvent.Invoke();
     };
-    ad.callbacks.closed = [this, label, format] {
-        Status(label + " full screen content closed.");
+    ad.callbacks.closed = [this, format] {
+        Status({Label(format), " full screen content closed."});
         OnAdClosedEvent.Invoke();
         if (format == Format::AppOpen) {
-            RequestFullScreen(Format::AppOpen, OpenAppID, &AdsController::appOpenAd);
+            RequestFullScreen(Slot::AppOpen);
         }
     };
-    ad.callbacks.impression = [this, label] { Status(label + " recorded an impression."); };
-    ad.callbacks.clicked = [this, label] { Status(label + " was clicked."); };
-    ad.callbacks.failedToShow = [this, label](std::string_view error) {
-        Status(label + " failed to open full screen content with error: " + std::string(error));
+    ad.callbacks.impression = [this, format] { Status({Label(format), " recorded an impression."}); };
+    ad.callbacks.clicked = [this, format] { Status({Label(format), " was clicked."}); };
+    ad.callbacks.failedToShow = [this, format](std::string_view error) {
+        Status({Label(format), " failed to open full screen content with error: ", error});
         OnAdFailedToShowEvent.Invoke();
     };
-    ad.callbacks.paid = [this, label](std::string_view currency, long long micros) {
-        Status(label + " paid (currency: " + std::string(currency) + ", value: " + std::to_string(micros));
+    ad.callbacks.paid = [this, format](std::string_view currency, long long micros) {
+        char value[24];
+        const auto written = std::to_chars(value, value + sizeof value, micros);
+        Status({Label(format), " paid (currency: ", currency,
+                ", value: ", std::string_view(value, static_cast<std::size_t>(written.ptr - value))});
     };
 }
 
@@ -246,14 +308,14 @@ void AdsController::ShowFullScreen(AdPtr& ad) {
     }
 }
 
-void AdsController::ReloadLater(ReloadSlot slot) {
+void AdsController::ReloadLater(Slot slot) {
     for (int i = 0; i < _reloadCount; ++i) {
         if (_reloads[i].slot == slot) {
             _reloads[i].at = Now() + ReloadDelay;
             return;
         }
     }
-    if (_reloadCount < 4) {
+    if (_reloadCount < SlotCount) {
         _reloads[_reloadCount++] = {slot, Now() + ReloadDelay};
     }
 }
@@ -268,23 +330,9 @@ void AdsController::Update() {
             ++i;
             continue;
         }
-        const ReloadSlot slot = _reloads[i].slot;
+        const Slot slot = _reloads[i].slot;
         _reloads[i] = _reloads[--_reloadCount];
-        switch (slot) {
-        case ReloadSlot::Interstitial:
-            RequestFullScreen(Format::Interstitial, IntID, &AdsController::interstitialAd);
-            break;
-        case ReloadSlot::InterstitialP:
-            RequestFullScreen(Format::Interstitial, IntID_P, &AdsController::interstitialAd_P);
-            break;
-        case ReloadSlot::Rewarded:
-            RequestFullScreen(Format::Rewarded, RewardedID, &AdsController::rewardedAd);
-            break;
-        case ReloadSlot::RewardedInterstitial:
-            RequestFullScreen(Format::RewardedInterstitial, RewardedIntID,
-                              &AdsController::rewardedInterstitialAd);
-            break;
-        }
+        RequestFullScreen(slot);
     }
 }
 
@@ -341,7 +389,7 @@ void AdsController::DestroyRectBanner() {
 void AdsController::ShowInterstitialAd() {
     Status("ShowInterstitialAd");
     ShowFullScreen(interstitialAd);
-    ReloadLater(ReloadSlot::Interstitial);
+    ReloadLater(Slot::Interstitial);
 }
 
 void AdsController::ShowInterstitialAd_P() {
@@ -350,7 +398,7 @@ void AdsController::ShowInterstitialAd_P() {
     } else {
         Status("Interstitial ad is not ready yet.");
     }
-    ReloadLater(ReloadSlot::InterstitialP);
+    ReloadLater(Slot::InterstitialP);
 }
 
 void AdsController::ShowRewardedAd() {
@@ -358,7 +406,7 @@ void AdsController::ShowRewardedAd() {
         ShowFullScreen(rewardedAd);
         Status("Rewarded ad granted a reward.");
     }
-    ReloadLater(ReloadSlot::Rewarded);
+    ReloadLater(Slot::Rewarded);
 }
 
 void AdsController::ShowRewardedInterstitialAd() {
@@ -366,7 +414,7 @@ void AdsController::ShowRewardedInterstitialAd() {
         ShowFullScreen(rewardedInterstitialAd);
         Status("Rewarded interstitial ad granted a reward.");
     }
-    ReloadLater(ReloadSlot::RewardedInterstitial);
+    ReloadLater(Slot::RewardedInterstitial);
 }
 
 bool AdsController::IsAppOpenAdAvailable() const {

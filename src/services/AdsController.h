@@ -4,8 +4,11 @@
 #include "platform/ads/AdService.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 class GameObject;
@@ -72,15 +75,24 @@ private:
     void ApplyTestUnits();
     void LoadAds();
     void RequestBanner(BannerPtr& slot, const std::string& unit, Platform::Ads::BannerSize size, bool hide);
-    void RequestFullScreen(Platform::Ads::Format format, const std::string& unit, AdPtr AdsController::*slot);
+    // Where a loaded full-screen ad is held. Small, so a callback capturing it with `this` fits
+    // std::function's own storage and setting it allocates nothing.
+    enum class Slot : std::uint8_t { AppOpen, Interstitial, InterstitialP, Rewarded, RewardedInterstitial };
+    static constexpr int SlotCount = 5;
+    AdPtr& Held(Slot slot);
+    static Platform::Ads::Format FormatOf(Slot slot);
+    const std::string& UnitOf(Slot slot) const;
+    void RequestFullScreen(Slot slot);
     void AttachFullScreen(Platform::Ads::FullScreenAd& ad, Platform::Ads::Format format);
     void ShowFullScreen(AdPtr& ad);
     void RequestNative();
     void OnAppState(Platform::Ads::AppState state);
     void Status(std::string_view message) const;
+    // A status line of several parts, composed in a buffer that keeps its capacity, and only
+    // when the log would write it.
+    void Status(std::initializer_list<std::string_view> parts);
     // Queues a request `ReloadDelay` seconds from now.
-    enum class ReloadSlot { Interstitial, InterstitialP, Rewarded, RewardedInterstitial };
-    void ReloadLater(ReloadSlot slot);
+    void ReloadLater(Slot slot);
 
 public:
     // Designer fields.
@@ -116,12 +128,13 @@ private:
     bool _live = false;
 
     struct Reload {
-        ReloadSlot slot;
+        Slot slot;
         double at;
     };
-    // At most one pending reload per format: four slots, no allocation.
-    Reload _reloads[4]{};
+    // At most one pending reload per slot, no allocation.
+    Reload _reloads[SlotCount]{};
     int _reloadCount = 0;
+    std::string _statusLine;
 };
 
 } // namespace Game::Services

@@ -1,4 +1,5 @@
 #include "services/AdsController.h"
+#include "core/AllocationCount.h"
 #include "platform/ads/AdService.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/consent/ConsentService.h"
@@ -84,6 +85,48 @@ TEST_F(AdsControllerTest, LoadedInterstitialIsShownClosesItselfAndIsReplaced) {
     EXPECT_EQ(Service().Showing(), nullptr);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(ads.HasInterstitial());
+}
+
+// The game shows an interstitial once a minute for as long as it runs: once a cycle has run, the
+// next ones (request, answer, callbacks, show, impression, close, request again) allocate nothing.
+TEST_F(AdsControllerTest, SteadyInterstitialCycleAllocatesNothingAfterTheFirst) {
+    if (!TestAllocations::Counted()) {
+        GTEST_SKIP() << "allocations are counted in the plain build";
+    }
+    AdsController& ads = Make();
+    int opened = 0;
+    int closed = 0;
+    ads.OnAdOpeningEvent.Add(Core::Delegate<void()>::BindLambda(&opened, [&opened] { ++opened; }));
+    ads.OnAdClosedEvent.Add(Core::Delegate<void()>::BindLambda(&closed, [&closed] { ++closed; }));
+    Run(2.0);
+    const auto cycle = [&] {
+        ads.ShowInterstitialAd();
+        Run(Service().Settings().showTime + 1.0);
+    };
+    cycle();
+    const std::size_t requests = Service().RequestCount();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(TestAllocations::During(cycle), 0) << "cycle " << i + 2;
+    }
+    EXPECT_EQ(opened, 4);
+    EXPECT_EQ(closed, 4);
+    EXPECT_EQ(Service().ShownCount(), 4);
+    EXPECT_EQ(Service().RequestCount(), requests + 3);
+    EXPECT_TRUE(ads.HasInterstitial());
+}
+
+TEST_F(AdsControllerTest, InterstitialCallbacksLogTheirStatusLines) {
+    AdsController& ads = Make();
+    Run(2.0);
+    Platform::LogCapture log;
+    ads.ShowInterstitialAd();
+    Run(Service().Settings().showTime + 1.0);
+    for (const char* line :
+         {"Interstitial ad full screen content opened.", "Interstitial ad recorded an impression.",
+          "Interstitial ad paid (currency: USD, value: 1000", "Interstitial ad full screen content closed.",
+          "Interstitial ad loaded."}) {
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, line)) << line;
+    }
 }
 
 TEST_F(AdsControllerTest, GamePlayBannerBeforeInitialisationIsCreatedHiddenAndNotDuplicated) {

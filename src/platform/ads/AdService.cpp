@@ -75,11 +75,48 @@ void AdService::After(double seconds, std::function<void()> run) {
     _pending.push_back({Now() + seconds, std::move(run)});
 }
 
-void AdService::Record(Format format, const std::string& unit) {
-    if (_requests.size() >= KeptRequests) {
-        _requests.erase(_requests.begin());
+AdService::AdService() {
+    // The records are sized for all they will ever keep, so recording never grows them.
+    for (std::size_t i = 0; i < KeptRequests; ++i) {
+        _requests.push_back({});
+        _requestUnits.push_back(0);
     }
-    _requests.push_back({format, unit});
+    _requests.clear();
+    _requestUnits.clear();
+}
+
+std::size_t AdService::AcquireUnit(std::string_view unit) {
+    std::size_t free = _units.size();
+    for (std::size_t i = 0; i < _units.size(); ++i) {
+        if (_units[i].uses > 0 && _units[i].text == unit) {
+            ++_units[i].uses;
+            return i;
+        }
+        if (_units[i].uses == 0 && free == _units.size()) {
+            free = i;
+        }
+    }
+    if (free == _units.size()) {
+        _units.emplace_back();
+    }
+    _units[free].text.assign(unit);
+    _units[free].uses = 1;
+    return free;
+}
+
+void AdService::ReleaseUnit(std::size_t unit) {
+    --_units[unit].uses;
+}
+
+void AdService::Record(Format format, std::string_view unit) {
+    if (_requests.size() >= KeptRequests) {
+        _requests.pop_front();
+        ReleaseUnit(_requestUnits.front());
+        _requestUnits.pop_front();
+    }
+    const std::size_t name = AcquireUnit(unit);
+    _requestUnits.push_back(name);
+    _requests.push_back({format, _units[name].text});
     ++_requestCount;
 }
 
@@ -140,15 +177,47 @@ void AdService::LoadBanner(BannerView& banner) {
     });
 }
 
-void AdService::LoadFullScreen(Format format, std::string unit, FullScreenLoaded onLoaded) {
+void AdService::LoadFullScreen(Format format, std::string_view unit, FullScreenLoaded onLoaded) {
     Record(format, unit);
-    After(_settings.loadDelay, [this, format, unit = std::move(unit), onLoaded = std::move(onLoaded)] {
-        if (_settings.fail) {
-            onLoaded(nullptr, _settings.failureText);
-            return;
+    Pending entry;
+    entry.due = Now() + _settings.loadDelay;
+    entry.isFullScreen = true;
+    entry.fullScreen = std::move(onLoaded);
+    entry.format = format;
+    entry.unit = AcquireUnit(unit);
+    _pending.push_back(std::move(entry));
+}
+
+std::shared_ptr<FullScreenAd> AdService::NewFullScreenAd(Format format, std::string_view unit) {
+    for (const std::shared_ptr<FullScreenAd>& ad : _fullScreenAds) {
+        // Held only here: its owner let go and it is not on screen.
+        if (ad.use_count() == 1) {
+            ad->_format = format;
+            ad->_unit.assign(unit);
+            ad->_destroyed = false;
+            ad->_shown = false;
+            ad->callbacks = {};
+            return ad;
         }
-        onLoaded(std::make_shared<FullScreenAd>(format, unit), {});
-    });
+    }
+    _fullScreenAds.push_back(std::make_shared<FullScreenAd>(format, std::string(unit)));
+    return _fullScreenAds.back();
+}
+
+void AdService::AnswerFullScreen(Pending& entry) {
+    const std::size_t unit = entry.unit;
+    if (!entry.fullScreen) {
+        ReleaseUnit(unit);
+        return;
+    }
+    if (_settings.fail) {
+        ReleaseUnit(unit);
+        entry.fullScreen(nullptr, _settings.failureText);
+        return;
+    }
+    std::shared_ptr<FullScreenAd> ad = NewFullScreenAd(entry.format, _units[unit].text);
+    ReleaseUnit(unit);
+    entry.fullScreen(std::move(ad), {});
 }
 
 void AdService::LoadNative(std::string unit, NativeLoaded onLoaded) {
@@ -223,18 +292,27 @@ void AdService::Update() {
         return;
     }
     // Answers may queue new requests; those wait for their own time.
-    std::vector<Pending> due;
-    for (auto it = _pending.begin(); it != _pending.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = _pending.erase(it);
+    _due.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _pending.size(); ++i) {
+        if (_pending[i].due <= now) {
+            _due.push_back(std::move(_pending[i]));
         } else {
-            ++it;
+            if (kept != i) {
+                _pending[kept] = std::move(_pending[i]);
+            }
+            ++kept;
         }
     }
-    for (auto& entry : due) {
-        entry.run();
+    _pending.resize(kept);
+    for (Pending& entry : _due) {
+        if (entry.isFullScreen) {
+            AnswerFullScreen(entry);
+        } else if (entry.run) {
+            entry.run();
+        }
     }
+    _due.clear();
 }
 
 } // namespace Platform::Ads

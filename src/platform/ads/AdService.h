@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/collections/RingQueue.h"
 #include "platform/engine/Engine.h"
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,9 +45,10 @@ struct AdSettings {
     bool overlayTakesInput = false;
 };
 
+// One recorded request. The unit's text is held by the service for as long as the record is kept.
 struct AdRequest {
-    Format format;
-    std::string unit;
+    Format format{};
+    std::string_view unit;
 };
 
 class AdService;
@@ -61,7 +64,8 @@ struct AdCallbacks {
 };
 
 // A loaded interstitial, rewarded, rewarded interstitial or app-open ad. The service keeps the
-// one on screen alive until it closes, even when its owner let go of it.
+// one on screen alive until it closes, even when its owner let go of it. Once it has closed (or
+// was never shown) and nobody holds it any more, the service reuses the object for a later load.
 class FullScreenAd {
 public:
     FullScreenAd(Format format, std::string unit) : _format(format), _unit(std::move(unit)) {}
@@ -120,11 +124,15 @@ struct NativeAd {
 // The simulated advertising service of the running engine (Engine::System<AdService>()). Loads
 // answer after `loadDelay` seconds of the platform clock, on the main thread in the frame's
 // system update. Every request is recorded; the latest `KeptRequests` are kept, so a game left
-// running does not grow with every ad it asks for.
+// running does not grow with every ad it asks for. A full-screen load and its answer allocate
+// nothing once the service has seen as many at once before: the records, the unit names, the
+// queued answers and the ad objects all keep and reuse their storage.
 class AdService final : public EngineSystem {
 public:
     // Several playthroughs' worth (one asks for about 90).
     static constexpr std::size_t KeptRequests = 256;
+
+    AdService();
 
     using FullScreenLoaded = std::function<void(std::shared_ptr<FullScreenAd> ad, std::string_view error)>;
     using NativeLoaded = std::function<void(std::shared_ptr<NativeAd> ad, std::string_view error)>;
@@ -142,7 +150,7 @@ public:
     const std::vector<std::string>& TestDevices() const { return _testDevices; }
 
     std::shared_ptr<BannerView> CreateBanner(std::string unit, BannerSize size, int position);
-    void LoadFullScreen(Format format, std::string unit, FullScreenLoaded onLoaded);
+    void LoadFullScreen(Format format, std::string_view unit, FullScreenLoaded onLoaded);
     void LoadNative(std::string unit, NativeLoaded onLoaded);
     // Shows the ad when it can be shown; false otherwise. It closes itself after `showTime`.
     bool Show(const std::shared_ptr<FullScreenAd>& ad);
@@ -156,7 +164,7 @@ public:
     void SetAppStateListener(std::function<void(AppState)> listener) { _appState = std::move(listener); }
 
     // The latest requests (at most KeptRequests), oldest first.
-    const std::vector<AdRequest>& Requests() const { return _requests; }
+    const Core::RingQueue<AdRequest>& Requests() const { return _requests; }
     // Every request made, the ones no longer kept included.
     std::size_t RequestCount() const { return _requestCount; }
     const std::vector<std::shared_ptr<BannerView>>& Banners() const { return _banners; }
@@ -165,12 +173,27 @@ public:
 
 private:
     friend class BannerView;
+    // A queued answer: `run`, or for a full-screen load `fullScreen` with its format and unit.
     struct Pending {
-        double due;
+        double due = 0.0;
         std::function<void()> run;
+        bool isFullScreen = false;
+        FullScreenLoaded fullScreen;
+        Format format{};
+        std::size_t unit = 0;
+    };
+    // A unit name held for the kept records and queued loads that name it; a name nobody uses
+    // any more is overwritten by the next new one, so the names stay as few as those in use.
+    struct UnitName {
+        std::string text;
+        int uses = 0;
     };
     void After(double seconds, std::function<void()> run);
-    void Record(Format format, const std::string& unit);
+    void Record(Format format, std::string_view unit);
+    std::size_t AcquireUnit(std::string_view unit);
+    void ReleaseUnit(std::size_t unit);
+    std::shared_ptr<FullScreenAd> NewFullScreenAd(Format format, std::string_view unit);
+    void AnswerFullScreen(Pending& entry);
     void LoadBanner(BannerView& banner);
     static double Now();
 
@@ -179,10 +202,18 @@ private:
     bool _initializing = false;
     std::vector<std::function<void()>> _onInitialized;
     std::vector<std::string> _testDevices;
-    std::vector<AdRequest> _requests;
+    Core::RingQueue<AdRequest> _requests;
+    // Indices into _units of the kept records, in the same order.
+    Core::RingQueue<std::size_t> _requestUnits;
     std::size_t _requestCount = 0;
+    // A deque: a name's text stays where it is while the records point at it.
+    std::deque<UnitName> _units;
     std::vector<std::shared_ptr<BannerView>> _banners;
     std::vector<Pending> _pending;
+    // The answers of one update, taken out of _pending; kept to keep its capacity.
+    std::vector<Pending> _due;
+    // Every full-screen ad object made; one only this service holds is free to be reused.
+    std::vector<std::shared_ptr<FullScreenAd>> _fullScreenAds;
     std::shared_ptr<FullScreenAd> _showing;
     double _closeAt = 0.0;
     int _shownCount = 0;

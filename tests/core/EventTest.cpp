@@ -1,6 +1,6 @@
 #include "core/listeners/Event.h"
-#include "AllocationCount.h"
 #include "core/listeners/ActionExtentions.h"
+#include "support/AllocationCount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/collections/RingQueue.h"
 
-#include "AllocationCount.h"
+#include "support/AllocationCount.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

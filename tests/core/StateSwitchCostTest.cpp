@@ -1,67 +1,15 @@
-#include "AllocationCount.h"
 #include "core/injection/Context.h"
 #include "core/injection/Injector.h"
 #include "core/states/StateManager.h"
 #include "platform/log/Log.h"
 #include "platform/memory/DeferredDeletion.h"
+#include "support/AllocationCount.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
-
-// Counts the program's calls of malloc, calloc and realloc (which operator new, string building
-// and demangling all end in) while a test asks for it. The sanitizer build has its own allocator
-// in their place, so the count is taken in the plain build only.
-#if !defined(__SANITIZE_ADDRESS__)
-namespace {
-std::atomic<bool> countingAllocations{false};
-std::atomic<long> allocations{0};
-void CountAllocation() {
-    if (countingAllocations.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-}
-} // namespace
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-
-void* malloc(std::size_t size) noexcept {
-    CountAllocation();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) noexcept {
-    CountAllocation();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* block, std::size_t size) noexcept {
-    CountAllocation();
-    return __libc_realloc(block, size);
-}
-}
-#endif
-
-namespace TestAllocations {
-void Start() {
-#if !defined(__SANITIZE_ADDRESS__)
-    allocations = 0;
-    countingAllocations = true;
-#endif
-}
-long Stop() {
-#if !defined(__SANITIZE_ADDRESS__)
-    countingAllocations = false;
-    return allocations;
-#else
-    return 0;
-#endif
-}
-} // namespace TestAllocations
 
 namespace {
 
@@ -92,16 +40,10 @@ protected:
 
     // The allocations of a round of switches between the two states.
     long SwitchAllocations() {
-#if !defined(__SANITIZE_ADDRESS__)
-        allocations = 0;
-        countingAllocations = true;
-        machine.SwitchToState<StandingState>();
-        machine.SwitchToState<RunningState>();
-        countingAllocations = false;
-        return allocations;
-#else
-        return 0;
-#endif
+        return TestAllocations::During([&] {
+            machine.SwitchToState<StandingState>();
+            machine.SwitchToState<RunningState>();
+        });
     }
 
     Injection::Context context;

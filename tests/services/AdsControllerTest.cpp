@@ -1,5 +1,4 @@
 #include "services/AdsController.h"
-#include "core/AllocationCount.h"
 #include "platform/ads/AdService.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/consent/ConsentService.h"
@@ -12,6 +11,7 @@
 #include "platform/time/Time.h"
 #include "services/AnalyticsSetup.h"
 #include "services/ConsentFlow.h"
+#include "support/AllocationCount.h"
 
 #include <gtest/gtest.h>
 

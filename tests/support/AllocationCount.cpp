@@ -1,4 +1,4 @@
-#include "core/AllocationCount.h"
+#include "support/AllocationCount.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,7 +1,8 @@
 #pragma once
 
 // Counts the heap allocations (malloc, calloc, realloc, and operator new through them) made
-// while `work` runs, in the plain build; defined in StateSwitchCostTest.cpp. The sanitizer build
+// while `work` runs, in the plain build; defined in AllocationCount.cpp, linked into the test
+// programs that count. The sanitizer build
 // has its own allocator in their place: there Counted() is false and the count is 0.
 namespace TestAllocations {
 
